@@ -1,0 +1,39 @@
+#pragma once
+
+#include <kest/export.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace Kest {
+
+// Running CRC-32 (IEEE 802.3 / zlib / PNG) over bytes fed in any number of pieces.
+// Use it where a checksum is compared as text: `Hexdigest` gives eight lower-case hex
+// digits and leaves the sum open for more bytes.
+class KEST_API CRC32 {
+ public:
+  CRC32();
+  explicit CRC32(const std::string& text);
+  explicit CRC32(const std::vector<unsigned char>& bytes);
+  CRC32(const void* data, std::size_t size);
+  // Reads the stream to its end.
+  explicit CRC32(std::istream& in);
+
+  void Update(const std::string& text);
+  void Update(const std::vector<unsigned char>& bytes);
+  void Update(const void* data, std::size_t size);
+  // Reads the stream to its end.
+  void Update(std::istream& in);
+
+  void Reset();
+
+  std::string Hexdigest() const;
+
+ private:
+  std::uint32_t value_;
+};
+
+}  // namespace Kest
