@@ -1,0 +1,175 @@
+#include <kest/foundation/strings.hpp>
+
+#include <kest/foundation/format.hpp>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace Kest {
+
+namespace {
+
+constexpr char kCategoryName[] = "Kest Tools Error";
+constexpr char kOtherMessage[] = "tools error";
+constexpr char kErrorTemplate[] = "{}({})";
+
+// isspace of the "C" locale, independent of the host's global locale.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+template <typename ErrorCode>
+std::string StringOfAnyError(const ErrorCode& ec) {
+  const std::string message = ec.message();
+  const FormatArg args[] = {MakeFormatArg(ec), MakeFormatArg(message)};
+  std::error_code formatError;
+  return FormatTemplateToString(kErrorTemplate, args, 2, formatError);
+}
+
+// Decides the outcome of one parse call: only white space may follow the number, and
+// the value must fit an int even where `long` is wider.
+std::error_code ParseResultToErrorCode(const char* end, const char* textEnd, int parseErrno,
+                                       long value) {
+  if (parseErrno == ERANGE || value < INT_MIN || value > INT_MAX) {
+    return make_error_code(ToolsErrc::EmptyNamedSpecifier);
+  }
+  while (end != textEnd && IsSpace(*end)) {
+    ++end;
+  }
+  return end == textEnd ? std::error_code() : make_error_code(ToolsErrc::NamedArgumentNotFound);
+}
+
+}  // namespace
+
+boost::string_view InplaceLower(boost::string_view text) {
+  // The caller guarantees the viewed characters are writable.
+  char* p = const_cast<char*>(text.data());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (p[i] >= 'A' && p[i] <= 'Z') {
+      p[i] = static_cast<char>(p[i] - 'A' + 'a');
+    }
+  }
+  return text;
+}
+
+boost::string_view Trim(boost::string_view text, ETrim where) {
+  if (where & TrimStart) {
+    while (!text.empty() && IsSpace(text.front())) {
+      text.remove_prefix(1);
+    }
+  }
+  if (where & TrimEnd) {
+    while (!text.empty() && IsSpace(text.back())) {
+      text.remove_suffix(1);
+    }
+  }
+  return text;
+}
+
+std::vector<boost::string_view> SplitString(boost::string_view text,
+                                            boost::string_view delimiter) {
+  std::vector<boost::string_view> pieces;
+  if (text.empty()) {
+    return pieces;
+  }
+  if (delimiter.empty()) {
+    pieces.push_back(text);
+    return pieces;
+  }
+  for (std::size_t found = text.find(delimiter); found != boost::string_view::npos;
+       found = text.find(delimiter)) {
+    if (found != 0) {
+      pieces.push_back(text.substr(0, found));
+    }
+    text.remove_prefix(found + delimiter.size());
+  }
+  if (!text.empty()) {
+    pieces.push_back(text);
+  }
+  return pieces;
+}
+
+bool StrICmp(boost::string_view a, boost::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if ((a[i] | 0x20) != (b[i] | 0x20)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int DecodeHex(int c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+std::uint64_t StrLen(const char* text) { return std::strlen(text); }
+
+std::string StringOfError(const std::error_code& ec) { return StringOfAnyError(ec); }
+
+std::string StringOfError(const boost::system::error_code& ec) { return StringOfAnyError(ec); }
+
+const char* ToolsCategory::name() const noexcept { return kCategoryName; }
+
+// Codes 1 and 2 mean what the formatter's codes 1 and 2 mean, and read the same.
+static_assert(static_cast<int>(ToolsErrc::NamedArgumentNotFound) ==
+                  static_cast<int>(FormatError::NamedArgumentNotFound) &&
+              static_cast<int>(ToolsErrc::EmptyNamedSpecifier) ==
+                  static_cast<int>(FormatError::EmptyNamedSpecifier),
+              "tools codes share the formatter's values");
+
+std::string ToolsCategory::message(int value) const {
+  const auto code = static_cast<ToolsErrc>(value);
+  if (code == ToolsErrc::NamedArgumentNotFound || code == ToolsErrc::EmptyNamedSpecifier) {
+    return FormatCategoryInstance().message(value);
+  }
+  return kOtherMessage;
+}
+
+const std::error_category& ToolsCategoryInstance() {
+  static const ToolsCategory instance;
+  return instance;
+}
+
+std::error_code make_error_code(ToolsErrc code) {
+  return {static_cast<int>(code), ToolsCategoryInstance()};
+}
+
+int ParseInteger(boost::string_view text, ParseFunction parse, std::error_code& ec, int base) {
+  if (text.empty()) {
+    ec = make_error_code(ToolsErrc::NamedArgumentNotFound);
+    return 0;
+  }
+  // The parse function needs a NUL right after the viewed characters, and looking for
+  // one in place would read past the view, so it always gets its own copy.
+  const std::string terminated(text.data(), text.size());
+  const int savedErrno = errno;
+  errno = 0;
+  char* end = nullptr;
+  const long value = parse(terminated.c_str(), &end, base);
+  const std::error_code result =
+      ParseResultToErrorCode(end, terminated.c_str() + terminated.size(), errno, value);
+  errno = savedErrno;
+  if (result) {
+    ec = result;
+    return 0;
+  }
+  return static_cast<int>(value);
+}
+
+int ParseInt(boost::string_view text, std::error_code& ec, int base) {
+  return ParseInteger(text, &std::strtol, ec, base);
+}
+
+}  // namespace Kest
