@@ -1,5 +1,6 @@
 #include <kest/data/definitions.hpp>
 
+#include "data/detail/definition_release.hpp"
 #include "data/detail/definition_text.hpp"
 
 namespace Kest {
@@ -26,6 +27,14 @@ const DefinitionFieldMap& EmptyFields() {
   return empty;
 }
 
+void ReleaseFields(boost::optional<DefinitionFieldMap>& fields) noexcept {
+  if (fields) {
+    for (auto& entry : *fields) {
+      detail::ReleaseDefinition(entry.second);
+    }
+  }
+}
+
 }  // namespace
 
 // ----- optional and list -----
@@ -34,6 +43,11 @@ template <typename Kind>
 ContainerDefinition<Kind>::ContainerDefinition(Key,
                                                const std::shared_ptr<const DataDefinition>& element)
     : DefinitionBase<ContainerDefinition<Kind>>(DataType(Kind::code)), element_(element) {}
+
+template <typename Kind>
+ContainerDefinition<Kind>::~ContainerDefinition() {
+  detail::ReleaseDefinition(element_);
+}
 
 template <typename Kind>
 std::shared_ptr<ContainerDefinition<Kind>> ContainerDefinition<Kind>::GetInstance(
@@ -59,6 +73,11 @@ CompoundDefinition<Kind>::CompoundDefinition(Key, const std::string& name,
     : DefinitionBase<CompoundDefinition<Kind>>(DataType(Kind::code)),
       name_(name),
       fields_(fields) {}
+
+template <typename Kind>
+CompoundDefinition<Kind>::~CompoundDefinition() {
+  ReleaseFields(fields_);
+}
 
 template <typename Kind>
 std::shared_ptr<CompoundDefinition<Kind>> CompoundDefinition<Kind>::GetInstance(
@@ -123,6 +142,11 @@ template <typename Kind>
 DynamicCompoundDefinition<Kind>::DynamicCompoundDefinition(
     Key, const boost::optional<DefinitionFieldMap>& fields)
     : DefinitionBase<DynamicCompoundDefinition<Kind>>(DataType(Kind::code)), fields_(fields) {}
+
+template <typename Kind>
+DynamicCompoundDefinition<Kind>::~DynamicCompoundDefinition() {
+  ReleaseFields(fields_);
+}
 
 template <typename Kind>
 std::shared_ptr<DynamicCompoundDefinition<Kind>> DynamicCompoundDefinition<Kind>::GetInstance() {

@@ -1,5 +1,6 @@
 #include <kest/data/definitions.hpp>
 
+#include "data/detail/definition_release.hpp"
 #include "data/detail/definition_text.hpp"
 
 namespace Kest {
@@ -34,6 +35,8 @@ UnionCaseDefinition::UnionCaseDefinition(const std::shared_ptr<const DataDefinit
       element_(element),
       tagName_(tagName),
       predicate_(predicate) {}
+
+UnionCaseDefinition::~UnionCaseDefinition() { detail::ReleaseDefinition(element_); }
 
 std::shared_ptr<UnionCaseDefinition> UnionCaseDefinition::GetInstance(
     const std::shared_ptr<const DataDefinition>& element, const std::string& tagName,

@@ -159,6 +159,13 @@ TEST_F(StructDefinitionTest, FieldFindsOrReportsMissing) {
   EXPECT_TRUE(point_->HasField("x"));
   EXPECT_FALSE(point_->HasField("X"));
   EXPECT_FALSE(point_->HasField("z"));
+
+  // The requested name is an argument, not part of the template.
+  messages.clear();
+  EXPECT_EQ(point_->field("{2}", messages), nullptr);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front().default_message,
+            "Missing fields: {2}, {sd{ Point : { x : INTEGER, y : DOUBLE, } }} ");
 }
 
 TEST_F(StructDefinitionTest, EmptyFieldDefinitionIsAFieldWithoutDefinition) {
@@ -258,6 +265,46 @@ TEST(DynamicDefinitionTest, FixedNamesAndOptionalFields) {
   EXPECT_EQ(&error->fields(), &*error->optFields());
   EXPECT_EQ(DynamicStructureDefinition::GetInstance(map)->fields(), map);
   EXPECT_NE(DynamicErrorDefinition::GetInstance(map), DynamicErrorDefinition::GetInstance(map));
+}
+
+// Destroying a deep tree must not take one native call per level: only the root is held
+// here, so each level's last owner is the level above it.
+TEST(DefinitionLifetimeTest, DeepTreesAreDestroyedWithoutDeepRecursion) {
+  const std::size_t depth = 100000;
+  const auto always = [](const std::string&) -> boost::logic::tribool { return true; };
+  struct Case {
+    const char* label;
+    std::function<std::shared_ptr<const DataDefinition>(std::shared_ptr<const DataDefinition>,
+                                                        std::size_t)>
+        wrap;
+  };
+  const Case cases[] = {
+      {"optional", [](std::shared_ptr<const DataDefinition> inner,
+                      std::size_t) { return OptionalDefinition::GetInstance(inner); }},
+      {"every composite kind",
+       [&always](std::shared_ptr<const DataDefinition> inner,
+                 std::size_t level) -> std::shared_ptr<const DataDefinition> {
+         switch (level % 6) {
+           case 0: return OptionalDefinition::GetInstance(inner);
+           case 1: return ListDefinition::GetInstance(inner);
+           case 2: return StructDefinition::GetInstance("S", {{"a", inner}});
+           case 3: return ErrorDefinition::GetInstance("E", {{"a", inner}});
+           case 4: return DynamicStructureDefinition::GetInstance({{"a", inner}});
+           default: return UnionCaseDefinition::GetInstance(inner, "tag", always);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::shared_ptr<const DataDefinition> root = IntegerDefinition::GetInstance();
+    const std::weak_ptr<const DataDefinition> leaf = root;
+    for (std::size_t level = 0; level < depth; ++level) {
+      root = c.wrap(root, level);
+    }
+    EXPECT_FALSE(leaf.expired());
+    root.reset();
+    EXPECT_TRUE(leaf.expired());
+  }
 }
 
 // ----- predicate definitions -----

@@ -220,6 +220,12 @@ class KEST_API ContainerDefinition : public DefinitionBase<ContainerDefinition<K
  public:
   // Reachable only through `GetInstance`, which alone can make a `Key`.
   ContainerDefinition(Key, const std::shared_ptr<const DataDefinition>& element);
+  // Declared for the destructor, which frees deep trees without deep recursion.
+  ContainerDefinition(const ContainerDefinition& other) = default;
+  ContainerDefinition(ContainerDefinition&& other) = default;
+  ContainerDefinition& operator=(const ContainerDefinition& other) = default;
+  ContainerDefinition& operator=(ContainerDefinition&& other) = default;
+  ~ContainerDefinition() override;
 
   // `element` may be empty; it then prints "<unset>".
   static std::shared_ptr<ContainerDefinition> GetInstance(
@@ -247,6 +253,12 @@ class KEST_API CompoundDefinition : public DefinitionBase<CompoundDefinition<Kin
  public:
   // Reachable only through `GetInstance`, which alone can make a `Key`.
   CompoundDefinition(Key, const std::string& name, const DefinitionFieldMap& fields);
+  // Declared for the destructor, which frees deep trees without deep recursion.
+  CompoundDefinition(const CompoundDefinition& other) = default;
+  CompoundDefinition(CompoundDefinition&& other) = default;
+  CompoundDefinition& operator=(const CompoundDefinition& other) = default;
+  CompoundDefinition& operator=(CompoundDefinition&& other) = default;
+  ~CompoundDefinition() override;
 
   static std::shared_ptr<CompoundDefinition> GetInstance(const std::string& name,
                                                          const DefinitionFieldMap& fields);
@@ -286,6 +298,12 @@ class KEST_API DynamicCompoundDefinition
  public:
   // Reachable only through `GetInstance`, which alone can make a `Key`.
   DynamicCompoundDefinition(Key, const boost::optional<DefinitionFieldMap>& fields);
+  // Declared for the destructor, which frees deep trees without deep recursion.
+  DynamicCompoundDefinition(const DynamicCompoundDefinition& other) = default;
+  DynamicCompoundDefinition(DynamicCompoundDefinition&& other) = default;
+  DynamicCompoundDefinition& operator=(const DynamicCompoundDefinition& other) = default;
+  DynamicCompoundDefinition& operator=(DynamicCompoundDefinition&& other) = default;
+  ~DynamicCompoundDefinition() override;
 
   // Every factory sets `optFields`, to an empty map when none is given.
   static std::shared_ptr<DynamicCompoundDefinition> GetInstance();
@@ -381,6 +399,12 @@ class KEST_API UnionCaseDefinition : public DefinitionBase<UnionCaseDefinition> 
 
   UnionCaseDefinition(const std::shared_ptr<const DataDefinition>& element,
                       const std::string& tagName, const Predicate& predicate);
+  // Declared for the destructor, which frees deep trees without deep recursion.
+  UnionCaseDefinition(const UnionCaseDefinition& other) = default;
+  UnionCaseDefinition(UnionCaseDefinition&& other) = default;
+  UnionCaseDefinition& operator=(const UnionCaseDefinition& other) = default;
+  UnionCaseDefinition& operator=(UnionCaseDefinition&& other) = default;
+  ~UnionCaseDefinition() override;
 
   static std::shared_ptr<UnionCaseDefinition> GetInstance(
       const std::shared_ptr<const DataDefinition>& element, const std::string& tagName,
