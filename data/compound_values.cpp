@@ -1,0 +1,96 @@
+#include <kest/data/value_casts.hpp>
+#include <kest/data/values.hpp>
+
+#include "data/detail/message_values.hpp"
+#include "data/detail/value_release.hpp"
+
+namespace Kest {
+namespace Data {
+
+namespace {
+constexpr const char kUnknownFieldId[] = "kest.data.error.getfield.unknown";
+}  // namespace
+
+CompoundValue::~CompoundValue() {
+  detail::ReleaseScope scope;
+  if (!scope.defers()) {
+    fields_.clear();
+    return;
+  }
+  for (auto& field : fields_) {
+    scope.Defer(field.second);
+  }
+}
+
+DataType CompoundValue::type() const {
+  return DataType(DataType::INTERNALC);
+}
+
+bool CompoundValue::GetField(const std::string& name, std::shared_ptr<const DataValue>& out,
+                             std::list<BaseMessage>& messages) const {
+  const auto found = fields_.find(name);
+  if (found == fields_.end()) {
+    messages.push_back(Message<CoreTag>(kUnknownFieldId, name));
+    return false;
+  }
+  out = found->second;
+  return true;
+}
+
+void CompoundValue::SetField(const std::string& name,
+                             const std::shared_ptr<const DataValue>& value) {
+  fields_[name] = value;
+}
+
+bool CompoundValue::HasField(const std::string& name) const {
+  return fields_.find(name) != fields_.end();
+}
+
+bool CompoundValue::DeleteField(const std::string& name) {
+  return fields_.erase(name) != 0;
+}
+
+std::shared_ptr<StructValue> StructValue::GetInstance(const std::string& name) {
+  return detail::ValueFactory::Make<StructValue>(name);
+}
+
+ErrorValue::ErrorValue(PrivConstructor, const std::string& name,
+                       const std::shared_ptr<const ListValue>& messages)
+    : ValueKind(name) {
+  SetField(messageFieldName(), messages);
+}
+
+std::shared_ptr<ErrorValue> ErrorValue::GetInstance(const std::string& name) {
+  return detail::ValueFactory::Make<ErrorValue>(name);
+}
+
+std::shared_ptr<ErrorValue> ErrorValue::GetInstance(
+    const std::string& name, const std::shared_ptr<const ListValue>& messages) {
+  return detail::ValueFactory::Make<ErrorValue>(name, messages);
+}
+
+std::shared_ptr<ErrorValue> ErrorValue::GetInstance(const std::string& name,
+                                                    const std::list<BaseMessage>& messages) {
+  return Create(name, messages);
+}
+
+std::shared_ptr<ErrorValue> ErrorValue::Create(const std::string& name,
+                                               const std::list<BaseMessage>& messages) {
+  return GetInstance(name, DowncastToListValue(detail::MessagesToValue(messages)));
+}
+
+const std::string& ErrorValue::messageFieldName() {
+  static const std::string fieldName = "messages";
+  return fieldName;
+}
+
+std::shared_ptr<const ListValue> ErrorValue::messages() const {
+  const auto found = fields().find(messageFieldName());
+  if (found == fields().end()) {
+    return nullptr;
+  }
+  return DowncastToListValue(found->second);
+}
+
+}  // namespace Data
+}  // namespace Kest
