@@ -12,13 +12,8 @@ constexpr const char kUnknownFieldId[] = "kest.data.error.getfield.unknown";
 }  // namespace
 
 CompoundValue::~CompoundValue() {
-  detail::ReleaseScope scope;
-  if (!scope.defers()) {
-    fields_.clear();
-    return;
-  }
   for (auto& field : fields_) {
-    scope.Defer(field.second);
+    detail::ValueRelease::Release(field.second);
   }
 }
 

@@ -30,7 +30,7 @@ const DefinitionFieldMap& EmptyFields() {
 void ReleaseFields(boost::optional<DefinitionFieldMap>& fields) noexcept {
   if (fields) {
     for (auto& entry : *fields) {
-      detail::ReleaseDefinition(entry.second);
+      detail::DefinitionRelease::Release(entry.second);
     }
   }
 }
@@ -46,7 +46,7 @@ ContainerDefinition<Kind>::ContainerDefinition(Key,
 
 template <typename Kind>
 ContainerDefinition<Kind>::~ContainerDefinition() {
-  detail::ReleaseDefinition(element_);
+  detail::DefinitionRelease::Release(element_);
 }
 
 template <typename Kind>

@@ -36,7 +36,7 @@ UnionCaseDefinition::UnionCaseDefinition(const std::shared_ptr<const DataDefinit
       tagName_(tagName),
       predicate_(predicate) {}
 
-UnionCaseDefinition::~UnionCaseDefinition() { detail::ReleaseDefinition(element_); }
+UnionCaseDefinition::~UnionCaseDefinition() { detail::DefinitionRelease::Release(element_); }
 
 std::shared_ptr<UnionCaseDefinition> UnionCaseDefinition::GetInstance(
     const std::shared_ptr<const DataDefinition>& element, const std::string& tagName,

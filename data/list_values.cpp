@@ -6,12 +6,7 @@ namespace Kest {
 namespace Data {
 
 OptionalValue::~OptionalValue() {
-  detail::ReleaseScope scope;
-  if (scope.defers()) {
-    scope.Defer(value_);
-  } else {
-    value_.reset();
-  }
+  detail::ValueRelease::Release(value_);
 }
 
 std::shared_ptr<OptionalValue> OptionalValue::GetInstance() {
@@ -31,13 +26,8 @@ const std::shared_ptr<const DataValue>& OptionalValue::value(
 }
 
 ListValue::~ListValue() {
-  detail::ReleaseScope scope;
-  if (!scope.defers()) {
-    clear();
-    return;
-  }
   for (auto& element : *this) {
-    scope.Defer(element);
+    detail::ValueRelease::Release(element);
   }
 }
 

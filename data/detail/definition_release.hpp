@@ -2,18 +2,28 @@
 
 #include <kest/data/definitions.hpp>
 
-#include <memory>
+#include "data/detail/tree_release.hpp"
 
 namespace Kest {
 namespace Data {
 namespace detail {
 
-// Drops a definition that a definition being destroyed holds (element, field, optional
-// field). The outermost release on a thread drains, in a loop, the definitions whose last
-// owner goes during it; nested releases queue theirs there, so destroying a tree nested
-// thousands deep costs heap, not native stack. Called only from destructors, once the
-// holder's own count is zero, so no other thread can still reach what it moves.
-void ReleaseDefinition(std::shared_ptr<const DataDefinition>& held) noexcept;
+// Kinds whose definitions hold other definitions (a union case reports OPTIONAL).
+inline bool HoldsDefinitions(DataType kind) noexcept {
+  switch (kind.value()) {
+    case DataType::OPTIONAL:
+    case DataType::LIST:
+    case DataType::STRUCTURE:
+    case DataType::ERROR:
+    case DataType::DYNAMIC_STRUCTURE:
+    case DataType::ANY_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+using DefinitionRelease = TreeRelease<DataDefinition, &HoldsDefinitions>;
 
 }  // namespace detail
 }  // namespace Data

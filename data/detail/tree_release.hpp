@@ -1,0 +1,57 @@
+#pragma once
+
+#include <kest/data/data_type.hpp>
+
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+namespace Kest {
+namespace Data {
+namespace detail {
+
+// Drops the children of value and definition trees without one native call per nesting
+// level, so that destroying a tree nested thousands deep costs heap, not stack. The
+// outermost release on a thread drains, in a loop, the nodes whose last owner goes during
+// it; nested releases (from the destructors it triggers) queue theirs there instead of
+// destroying them in place. Called only from destructors, once the holder's own count is
+// zero, so no other thread can still reach what it moves.
+template <class Node, bool (*HoldsChildren)(DataType)>
+class TreeRelease {
+ public:
+  static void Release(std::shared_ptr<const Node>& held) noexcept {
+    if (pending_ != nullptr) {
+      if (held && held.use_count() == 1 && HoldsChildren(held->type())) {
+        try {
+          pending_->push_back(std::move(held));
+        } catch (const std::bad_alloc&) {
+          // Released in place below: one native level deeper, still correct.
+        }
+      }
+      held.reset();
+      return;
+    }
+    std::vector<std::shared_ptr<const Node>> pending;
+    pending_ = &pending;
+    held.reset();
+    while (!pending.empty()) {
+      std::shared_ptr<const Node> last = std::move(pending.back());
+      pending.pop_back();
+      last.reset();
+    }
+    pending_ = nullptr;
+  }
+
+ private:
+  // A plain pointer, so that no thread-exit destructor order can leave it dangling.
+  static thread_local std::vector<std::shared_ptr<const Node>>* pending_;
+};
+
+template <class Node, bool (*HoldsChildren)(DataType)>
+thread_local std::vector<std::shared_ptr<const Node>>* TreeRelease<Node, HoldsChildren>::pending_ =
+    nullptr;
+
+}  // namespace detail
+}  // namespace Data
+}  // namespace Kest
