@@ -68,6 +68,9 @@ TEST(Base64, ReportsBadInputWithAnEmptyResult) {
       {"Zm9v!abc", kInvalidCharacter},
       {"Zm9vY\tmFy", kInvalidCharacter},
       {"Zm\vv", kInvalidCharacter},
+      // Only newline, carriage return, tab and blank are trimmed from the end.
+      {"Zm9vYg\v", kInvalidCharacter},
+      {"Zm9vYg\f", kInvalidCharacter},
       {"Zm9v\xC3\xA9Zm", kInvalidCharacter},
       {std::string("Zm\0v", 4), kInvalidCharacter},
       {"Zm9vYg", kTruncated},
