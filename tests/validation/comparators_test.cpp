@@ -1,0 +1,839 @@
+#include <kest/validation/comparators.hpp>
+
+#include <kest/data/definitions.hpp>
+#include <kest/data/values.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <initializer_list>
+#include <limits>
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace Kest::Data;
+
+constexpr char kMismatch[] = "kest.data.type.mismatch";
+constexpr char kNotEqual[] = "kest.data.comparator.values.not.equal";
+constexpr char kSizes[] = "kest.data.value.comp.values.not.eq.sizes";
+constexpr char kNames[] = "kest.data.value.comp.struct.names.not.eq";
+constexpr char kMissing[] = "kest.data.value.comp.struct.missing.field";
+
+struct Expected {
+  std::string id;
+  std::string text;
+};
+
+// One run's result and appended messages, in order, against what the row expects.
+void ExpectRun(bool equal, const std::list<Kest::BaseMessage>& messages,
+               const std::vector<Expected>& expected) {
+  EXPECT_EQ(equal, expected.empty());
+  ASSERT_EQ(messages.size(), expected.size());
+  auto next = expected.begin();
+  for (const auto& message : messages) {
+    EXPECT_EQ(message.id, next->id);
+    EXPECT_EQ(message.default_message, next->text);
+    ++next;
+  }
+}
+
+// Empty roots: equal when both are, unequal otherwise, and never a message.
+template <typename Ptr, typename Compare>
+void ExpectNullRootRule(const Ptr& value, Compare compare) {
+  const struct {
+    const char* name;
+    Ptr first;
+    Ptr second;
+    bool equal;
+  } rows[] = {
+      {"both empty", nullptr, nullptr, true},
+      {"first empty", nullptr, value, false},
+      {"second empty", value, nullptr, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::list<Kest::BaseMessage> messages(1);
+    EXPECT_EQ(compare(row.first, row.second, messages), row.equal);
+    EXPECT_EQ(messages.size(), 1u);
+  }
+}
+
+// `depth` containers made by `wrap` around `innermost`, the outermost last. Released from
+// the outermost down, so that freeing them does not recurse either.
+template <typename Ptr, typename Wrap>
+std::vector<Ptr> Nest(std::size_t depth, const Ptr& innermost, Wrap wrap) {
+  std::vector<Ptr> levels{wrap(innermost)};
+  while (levels.size() < depth) {
+    levels.push_back(wrap(levels.back()));
+  }
+  return levels;
+}
+
+template <typename Ptr>
+void ReleaseOutermostFirst(std::vector<Ptr>& levels) {
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+    level->reset();
+  }
+}
+
+constexpr std::size_t kDeepNesting = 200000;
+
+namespace values {
+
+using ValuePtr = std::shared_ptr<const DataValue>;
+using Fields = std::initializer_list<std::pair<const std::string, ValuePtr>>;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+ValuePtr Void() { return VoidValue::GetInstance(); }
+ValuePtr Int(long long v) { return IntegerValue::GetInstance(v); }
+ValuePtr Dbl(double v) { return DoubleValue::GetInstance(v); }
+ValuePtr Bool(bool v) { return BooleanValue::GetInstance(v); }
+ValuePtr Str(const std::string& v) { return StringValue::GetInstance(v); }
+ValuePtr Blob(const std::vector<unsigned char>& v) { return BlobValue::GetInstance(v); }
+ValuePtr Secret(const std::string& v) { return SecretValue::GetInstance(Kest::SecretString(v)); }
+ValuePtr Opt(const ValuePtr& v) { return OptionalValue::GetInstance(v); }
+ValuePtr Unset() { return OptionalValue::GetInstance(); }
+
+template <typename T>
+ValuePtr Compound(std::shared_ptr<T> value, Fields fields) {
+  for (const auto& field : fields) {
+    value->SetField(field.first, field.second);
+  }
+  return value;
+}
+ValuePtr Struct(const std::string& name, Fields fields = {}) {
+  return Compound(StructValue::GetInstance(name), fields);
+}
+ValuePtr Error(const std::string& name, Fields fields = {}) {
+  return Compound(ErrorValue::GetInstance(name), fields);
+}
+
+ValuePtr List(std::initializer_list<ValuePtr> elements) {
+  auto list = ListValue::GetInstance();
+  list->assign(elements);
+  return list;
+}
+
+template <typename L, typename T>
+ValuePtr Typed(std::initializer_list<T> elements) {
+  auto list = L::GetInstance();
+  list->Store(std::list<T>(elements));
+  return list;
+}
+
+enum class Modes { Both, LooseOnly, StrictOnly };
+
+struct Case {
+  const char* name;
+  ValuePtr first;
+  ValuePtr second;
+  std::vector<Expected> messages;
+  Modes modes = Modes::Both;
+};
+
+template <typename Mode>
+void ExpectCase(const Case& c, const char* mode_name) {
+  SCOPED_TRACE(std::string(c.name) + " / " + mode_name);
+  std::list<Kest::BaseMessage> messages;
+  const bool equal = ValueComparator<Mode>::Compare(c.first, c.second, messages);
+  ExpectRun(equal, messages, c.messages);
+}
+
+void RunCases(const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    if (c.modes != Modes::StrictOnly) {
+      ExpectCase<CompModeLoose>(c, "loose");
+    }
+    if (c.modes != Modes::LooseOnly) {
+      ExpectCase<CompModeStrict>(c, "strict");
+    }
+  }
+}
+
+ValuePtr ListAround(const ValuePtr& element) { return List({element}); }
+
+}  // namespace values
+
+namespace definitions {
+
+using DefinitionPtr = std::shared_ptr<const DataDefinition>;
+
+DefinitionPtr Void() { return VoidDefinition::GetInstance(); }
+DefinitionPtr Opaque() { return OpaqueDefinition::GetInstance(); }
+DefinitionPtr Int() { return IntegerDefinition::GetInstance(); }
+DefinitionPtr Dbl() { return DoubleDefinition::GetInstance(); }
+DefinitionPtr Bool() { return BooleanDefinition::GetInstance(); }
+DefinitionPtr Blob() { return BlobDefinition::GetInstance(); }
+DefinitionPtr Str() { return StringDefinition::GetInstance(); }
+DefinitionPtr Secret() { return SecretDefinition::GetInstance(); }
+DefinitionPtr OneOf(const std::string& only) {
+  return IsOneOfDefinition::GetInstance([only](const std::string& text) { return text == only; });
+}
+DefinitionPtr Opt(const DefinitionPtr& element) { return OptionalDefinition::GetInstance(element); }
+DefinitionPtr List(const DefinitionPtr& element) { return ListDefinition::GetInstance(element); }
+DefinitionPtr UnionCase(const DefinitionPtr& element, const std::string& tag) {
+  return UnionCaseDefinition::GetInstance(element, tag, [](const std::string&) {
+    return boost::logic::tribool(boost::logic::indeterminate);
+  });
+}
+DefinitionPtr Struct(const std::string& name, const DefinitionFieldMap& fields = {}) {
+  return StructDefinition::GetInstance(name, fields);
+}
+DefinitionPtr Error(const std::string& name, const DefinitionFieldMap& fields = {}) {
+  return ErrorDefinition::GetInstance(name, fields);
+}
+DefinitionPtr DynS(const DefinitionFieldMap& fields = {}) {
+  return DynamicStructureDefinition::GetInstance(fields);
+}
+DefinitionPtr DynE(const DefinitionFieldMap& fields = {}) {
+  return DynamicErrorDefinition::GetInstance(fields);
+}
+DefinitionPtr Ref(const std::string& name) { return StructRefDefinition::GetInstance(name); }
+DefinitionPtr RefTo(const std::shared_ptr<const StructDefinition>& target) {
+  return StructRefDefinition::GetInstance(target);
+}
+
+// A structure Node whose field next is an optional reference to Node itself.
+std::shared_ptr<const StructDefinition> RecursiveNode(const DefinitionPtr& payload) {
+  auto ref = StructRefDefinition::GetInstance("Node");
+  auto node = StructDefinition::GetInstance("Node", {{"next", Opt(ref)}, {"payload", payload}});
+  ref->targetDefinition(node);
+  return node;
+}
+
+struct Case {
+  const char* name;
+  DefinitionPtr first;
+  DefinitionPtr second;
+  std::vector<Expected> messages;
+};
+
+void RunCases(const std::vector<Case>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::list<Kest::BaseMessage> messages;
+    const bool equal = DefinitionComparator::Compare(c.first, c.second, messages);
+    ExpectRun(equal, messages, c.messages);
+  }
+}
+
+}  // namespace definitions
+
+TEST(ValueComparatorTest, ScalarsCompareByKindAndPayload) {
+  using namespace values;
+  const ValuePtr nan = Dbl(kNaN);
+  RunCases({
+      {"two voids", Void(), Void(), {}},
+      {"void against integer", Void(), Int(1), {{kMismatch, "Type mismatch: NULL != 1"}}},
+      {"equal integers", Int(-7), Int(-7), {}},
+      {"unequal integers", Int(1), Int(2), {{kNotEqual, "Values not equal <LONG>: 1 != 2"}}},
+      {"integer against double", Int(1), Dbl(1.0), {{kMismatch, "Type mismatch: 1 != 1.000000"}}},
+      {"doubles within tolerance", Dbl(0.0), Dbl(5e-7), {}},
+      {"negative zero", Dbl(-0.0), Dbl(0.0), {}},
+      {"doubles at tolerance",
+       Dbl(0.0),
+       Dbl(1e-6),
+       {{kNotEqual, "Values not equal <DOUBLE>: 0.000000 != 0.000001"}}},
+      {"no relative tolerance",
+       Dbl(1e6),
+       Dbl(1000000.5),
+       {{kNotEqual, "Values not equal <DOUBLE>: 1000000.000000 != 1000000.500000"}}},
+      {"NaN against itself",
+       Dbl(kNaN),
+       Dbl(kNaN),
+       {{kNotEqual, "Values not equal <DOUBLE>: nan != nan"}}},
+      {"one NaN object on both sides",
+       nan,
+       nan,
+       {{kNotEqual, "Values not equal <DOUBLE>: nan != nan"}}},
+      {"one list holding NaN on both sides",
+       List({nan}),
+       List({nan}),
+       {{kNotEqual, "Values not equal <DOUBLE>: nan != nan"}}},
+      {"infinity against itself",
+       Dbl(kInf),
+       Dbl(kInf),
+       {{kNotEqual, "Values not equal <DOUBLE>: inf != inf"}}},
+      {"unequal booleans",
+       Bool(true),
+       Bool(false),
+       {{kNotEqual, "Values not equal <BOOLEAN>: 1 != 0"}}},
+      {"equal blobs", Blob({1, 2}), Blob({1, 2}), {}},
+      {"blobs differing in a byte",
+       Blob({1, 2}),
+       Blob({1, 3}),
+       {{kNotEqual, "Values not equal <BINARY>: 0x1 0x2  != 0x1 0x3 "}}},
+      {"blob against a longer one",
+       Blob({1}),
+       Blob({1, 0}),
+       {{kNotEqual, "Values not equal <BINARY>: 0x1  != 0x1 0 "}}},
+      {"equal empty strings", Str(""), Str(""), {}},
+      {"strings differing in case",
+       Str("a"),
+       Str("A"),
+       {{kNotEqual, "Values not equal <STRING>: a != A"}}},
+      {"string with an embedded NUL",
+       Str(std::string("a\0b", 3)),
+       Str("a"),
+       {{kNotEqual, "Values not equal <STRING>: " + std::string("a\0b", 3) + " != a"}}},
+      {"equal secrets", Secret("pw"), Secret("pw"), {}},
+      {"secrets show only their masks",
+       Secret("pw"),
+       Secret("other"),
+       {{kNotEqual, "Values not equal <SECRET>: <secret> != <secret>"}}},
+      {"secret against string",
+       Secret("pw"),
+       Str("pw"),
+       {{kMismatch, "Type mismatch: <secret> != pw"}}},
+  });
+}
+
+TEST(ValueComparatorTest, OptionalsCompareTheirFlagThenTheirContent) {
+  using namespace values;
+  RunCases({
+      {"both unset", Unset(), Unset(), {}},
+      {"set against unset",
+       Opt(Int(1)),
+       Unset(),
+       {{kNotEqual, "Values not equal <OPTIONAL>: Optional< 1> != Optional< >"}}},
+      {"unset against set",
+       Unset(),
+       Opt(Int(1)),
+       {{kNotEqual, "Values not equal <OPTIONAL>: Optional< > != Optional< 1>"}}},
+      {"different contents",
+       Opt(Int(1)),
+       Opt(Int(2)),
+       {{kNotEqual, "Values not equal <LONG>: 1 != 2"}}},
+      {"optional against its content",
+       Opt(Int(1)),
+       Int(1),
+       {{kMismatch, "Type mismatch: Optional< 1> != 1"}}},
+      {"both set with nothing", Opt(nullptr), Opt(nullptr), {}},
+      {"set with nothing against set",
+       Opt(nullptr),
+       Opt(Int(1)),
+       {{kMismatch, "Type mismatch: <unset> != 1"}}},
+  });
+}
+
+TEST(ValueComparatorTest, GenericListsWalkFromTheLastElement) {
+  using namespace values;
+  RunCases({
+      {"equal lists", List({Int(1), Str("a")}), List({Int(1), Str("a")}), {}},
+      {"every scalar pair reports, last first",
+       List({Int(1), Int(2)}),
+       List({Int(3), Int(4)}),
+       {{kNotEqual, "Values not equal <LONG>: 2 != 4"},
+        {kNotEqual, "Values not equal <LONG>: 1 != 3"}}},
+      {"different sizes",
+       List({Int(1)}),
+       List({Int(1), Int(2)}),
+       {{kSizes, "Values not equal size: [ 1, ]  != [ 1, 2, ] "}}},
+      {"a container queued after a report still runs",
+       List({Struct("S", {{"a", Int(1)}}), Int(1)}),
+       List({Struct("S", {{"a", Int(5)}}), Int(2)}),
+       {{kNotEqual, "Values not equal <LONG>: 1 != 2"},
+        {kNotEqual, "Values not equal <LONG>: 1 != 5"}}},
+      {"a report drops the container queued before it",
+       List({Int(1), Struct("S", {{"a", Int(1)}})}),
+       List({Int(2), Struct("S", {{"a", Int(5)}})}),
+       {{kNotEqual, "Values not equal <LONG>: 1 != 2"}}},
+      {"a nested report drops the siblings still queued",
+       List({List({Int(1)}), List({Int(2)})}),
+       List({List({Int(3)}), List({Int(4)})}),
+       {{kNotEqual, "Values not equal <LONG>: 1 != 3"}}},
+      {"two empty elements", List({nullptr}), List({nullptr}), {}},
+      {"empty element against a value",
+       List({nullptr}),
+       List({Int(1)}),
+       {{kMismatch, "Type mismatch: <unset> != 1"}}},
+      {"value against an empty element",
+       List({Int(1)}),
+       List({nullptr}),
+       {{kMismatch, "Type mismatch: 1 != <unset>"}}},
+  });
+}
+
+TEST(ValueComparatorTest, TypedListsCompareAsOneUnit) {
+  using namespace values;
+  RunCases({
+      {"equal longs",
+       Typed<ListValueLong, long long>({1, 2}),
+       Typed<ListValueLong, long long>({1, 2}),
+       {}},
+      {"longer list: one message, no size message",
+       Typed<ListValueLong, long long>({1, 2}),
+       Typed<ListValueLong, long long>({1, 2, 3}),
+       {{kNotEqual, "Values not equal <_UNKNOWN>: [ 1, 2, ]  != [ 1, 2, 3, ] "}}},
+      {"several differing elements",
+       Typed<ListValueLong, long long>({1, 2}),
+       Typed<ListValueLong, long long>({3, 4}),
+       {{kNotEqual, "Values not equal <_UNKNOWN>: [ 1, 2, ]  != [ 3, 4, ] "}}},
+      {"typed against generic",
+       Typed<ListValueLong, long long>({1}),
+       List({Int(1)}),
+       {{kMismatch, "Type mismatch: [ 1, ]  != [ 1, ] "}}},
+      {"longs against doubles",
+       Typed<ListValueLong, long long>({1}),
+       Typed<ListValueDouble, double>({1.0}),
+       {{kMismatch, "Type mismatch: [ 1, ]  != [ 1.000000, ] "}}},
+      {"doubles within tolerance",
+       Typed<ListValueDouble, double>({0.0, 1.0}),
+       Typed<ListValueDouble, double>({5e-7, 1.0}),
+       {}},
+      {"NaN elements",
+       Typed<ListValueDouble, double>({kNaN}),
+       Typed<ListValueDouble, double>({kNaN}),
+       {{kNotEqual, "Values not equal <_UNKNOWN>: [ nan, ]  != [ nan, ] "}}},
+      {"equal booleans",
+       Typed<ListValueBool, bool>({true, false}),
+       Typed<ListValueBool, bool>({true, false}),
+       {}},
+      {"strings in another order",
+       Typed<ListValueString, std::string>({"a", "b"}),
+       Typed<ListValueString, std::string>({"b", "a"}),
+       {{kNotEqual, "Values not equal <_UNKNOWN>: [ a, b, ]  != [ b, a, ] "}}},
+      {"blobs",
+       Typed<ListValueBlob, std::vector<unsigned char>>({{1}, {2}}),
+       Typed<ListValueBlob, std::vector<unsigned char>>({{1}, {2, 0}}),
+       {{kNotEqual, "Values not equal <_UNKNOWN>: [ 0x1 , 0x2 , ]  != [ 0x1 , 0x2 0 , ] "}}},
+      {"secrets",
+       Typed<ListValueSecret, Kest::SecretString>({Kest::SecretString("x")}),
+       Typed<ListValueSecret, Kest::SecretString>({Kest::SecretString("y")}),
+       {{kNotEqual, "Values not equal <_UNKNOWN>: [ <secret>, ]  != [ <secret>, ] "}}},
+      {"empty lists",
+       Typed<ListValueString, std::string>({}),
+       Typed<ListValueString, std::string>({}),
+       {}},
+  });
+}
+
+TEST(ValueComparatorTest, CompoundsWalkFromTheGreatestFieldName) {
+  using namespace values;
+  RunCases({
+      {"equal structures",
+       Struct("S", {{"a", Int(1)}, {"b", List({Str("x")})}}),
+       Struct("S", {{"b", List({Str("x")})}, {"a", Int(1)}}),
+       {}},
+      {"every scalar field reports, greatest name first",
+       Struct("S", {{"a", Int(1)}, {"b", Int(2)}}),
+       Struct("S", {{"a", Int(3)}, {"b", Int(4)}}),
+       {{kNotEqual, "Values not equal <LONG>: 2 != 4"},
+        {kNotEqual, "Values not equal <LONG>: 1 != 3"}}},
+      {"missing field ends the walk",
+       Struct("S", {{"a", Int(1)}, {"b", Int(2)}}),
+       Struct("S", {{"a", Int(9)}, {"c", Int(2)}}),
+       {{kMissing,
+         "Missing struct field[b]: {{ S : { a : 1, b : 2, } }} ,{{ S : { a : 9, c : 2, } }} "}}},
+      {"field names match byte for byte",
+       Struct("S", {{"a", Int(1)}}),
+       Struct("S", {{"A", Int(1)}}),
+       {{kMissing, "Missing struct field[a]: {{ S : { a : 1, } }} ,{{ S : { A : 1, } }} "}}},
+      {"extra field shows as a size difference",
+       Struct("S", {{"a", Int(1)}}),
+       Struct("S", {{"a", Int(1)}, {"b", Int(2)}}),
+       {{kSizes, "Values not equal size: {{ S : { a : 1, } }}  != {{ S : { a : 1, b : 2, } }} "}}},
+      {"a container field queued before a report is dropped",
+       Struct("S", {{"a", Int(1)}, {"b", List({Int(2)})}}),
+       Struct("S", {{"a", Int(3)}, {"b", List({Int(4)})}}),
+       {{kNotEqual, "Values not equal <LONG>: 1 != 3"}}},
+      {"a container field queued after a report runs",
+       Struct("S", {{"a", List({Int(1)})}, {"b", Int(2)}}),
+       Struct("S", {{"a", List({Int(3)})}, {"b", Int(4)}}),
+       {{kNotEqual, "Values not equal <LONG>: 2 != 4"},
+        {kNotEqual, "Values not equal <LONG>: 1 != 3"}}},
+      {"two empty fields", Struct("S", {{"a", nullptr}}), Struct("S", {{"a", nullptr}}), {}},
+      {"value against an empty field",
+       Struct("S", {{"a", Int(1)}}),
+       Struct("S", {{"a", nullptr}}),
+       {{kMismatch, "Type mismatch: 1 != <unset>"}}},
+  });
+}
+
+TEST(ValueComparatorTest, ModesDifferInKindsAndNames) {
+  using namespace values;
+  const ValuePtr structure = Struct("S", {{"a", Int(1)}});
+  const ValuePtr error = Error("E", {{"a", Int(1)}});
+  const ValuePtr error_other_field = Error("E", {{"a", Int(2)}});
+  const ValuePtr renamed = Struct("T", {{"a", Int(1)}});
+  RunCases({
+      {"structure against error", structure, error, {}, Modes::LooseOnly},
+      {"structure against error",
+       structure,
+       error,
+       {{kMismatch, "Type mismatch: " + structure->ToString() + " != " + error->ToString()}},
+       Modes::StrictOnly},
+      {"error against structure", error, structure, {}, Modes::LooseOnly},
+      {"structure against error, fields still compared",
+       structure,
+       error_other_field,
+       {{kNotEqual, "Values not equal <LONG>: 1 != 2"}},
+       Modes::LooseOnly},
+      {"different names", structure, renamed, {}, Modes::LooseOnly},
+      {"different names",
+       structure,
+       renamed,
+       {{kNames, "Struct names not equal: {{ S : { a : 1, } }}  != {{ T : { a : 1, } }} "}},
+       Modes::StrictOnly},
+      {"the mode holds below the root", List({structure}), List({renamed}), {}, Modes::LooseOnly},
+      {"the mode holds below the root",
+       List({structure}),
+       List({renamed}),
+       {{kNames, "Struct names not equal: {{ S : { a : 1, } }}  != {{ T : { a : 1, } }} "}},
+       Modes::StrictOnly},
+      {"structure against list",
+       structure,
+       List({}),
+       {{kMismatch, "Type mismatch: {{ S : { a : 1, } }}  != [ ] "}}},
+  });
+}
+
+TEST(ValueComparatorTest, EmptyRootsAddNoMessage) {
+  const std::shared_ptr<const DataValue> value = IntegerValue::GetInstance(1);
+  ExpectNullRootRule(value, &ValueComparator<CompModeLoose>::Compare);
+  ExpectNullRootRule(value, &ValueComparator<CompModeStrict>::Compare);
+}
+
+TEST(ValueComparatorTest, MessagesAlreadyInTheListStayAndDoNotCount) {
+  using namespace values;
+  std::list<Kest::BaseMessage> messages;
+  messages.emplace_back("earlier", "Earlier");
+  EXPECT_TRUE(ValueComparator<CompModeStrict>::Compare(Int(1), Int(1), messages));
+  EXPECT_FALSE(ValueComparator<CompModeStrict>::Compare(Int(1), Int(2), messages));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.front().id, "earlier");
+  EXPECT_EQ(messages.back().id, kNotEqual);
+}
+
+TEST(ValueComparatorTest, MessagesCarryTheirArgumentsInOrder) {
+  using namespace values;
+  const ValuePtr s = Struct("S", {{"b", Int(1)}});
+  const ValuePtr t = Struct("T", {{"c", Int(1)}});
+  const struct {
+    const char* name;
+    ValuePtr first;
+    ValuePtr second;
+    std::list<std::string> args;
+  } rows[] = {
+      {"type mismatch", Int(1), Str("1"), {"1", "1"}},
+      {"values not equal", Bool(true), Bool(false), {"BOOLEAN", "1", "0"}},
+      {"sizes", List({}), List({Int(1)}), {"[ ] ", "[ 1, ] "}},
+      {"names", s, t, {s->ToString(), t->ToString()}},
+      {"missing field",
+       s,
+       Struct("S", {{"c", Int(1)}}),
+       {"b", s->ToString(), "{{ S : { c : 1, } }} "}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::list<Kest::BaseMessage> messages;
+    EXPECT_FALSE(ValueComparator<CompModeStrict>::Compare(row.first, row.second, messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().args, row.args);
+  }
+}
+
+TEST(ValueComparatorTest, DeepNestingCostsNoNativeStack) {
+  using namespace values;
+  auto first = Nest(kDeepNesting, Int(1), &ListAround);
+  auto same = Nest(kDeepNesting, Int(1), &ListAround);
+  auto other = Nest(kDeepNesting, Int(2), &ListAround);
+  std::list<Kest::BaseMessage> messages;
+  EXPECT_TRUE(ValueComparator<CompModeStrict>::Compare(first.back(), same.back(), messages));
+  EXPECT_FALSE(ValueComparator<CompModeLoose>::Compare(first.back(), other.back(), messages));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front().default_message, "Values not equal <LONG>: 1 != 2");
+  ReleaseOutermostFirst(first);
+  ReleaseOutermostFirst(same);
+  ReleaseOutermostFirst(other);
+}
+
+TEST(DefinitionComparatorTest, LeafKindsCompareByKindCode) {
+  using namespace definitions;
+  RunCases({
+      {"two integers", Int(), Int(), {}},
+      {"integer against double", Int(), Dbl(), {{kMismatch, "Type mismatch: INTEGER != DOUBLE"}}},
+      {"void against opaque, which print alike",
+       Void(),
+       Opaque(),
+       {{kMismatch, "Type mismatch: VOID != VOID"}}},
+      {"blob against secret", Blob(), Secret(), {{kMismatch, "Type mismatch: BLOB != SECRET"}}},
+      {"boolean against structure",
+       Bool(),
+       Struct("S"),
+       {{kMismatch, "Type mismatch: BOOLEAN != {sd{ S : { } }} "}}},
+      {"string against one-of", Str(), OneOf("a"), {}},
+      {"one-of against string", OneOf("a"), Str(), {}},
+      {"one-ofs with different predicates", OneOf("a"), OneOf("b"), {}},
+      {"one-of against integer",
+       OneOf("a"),
+       Int(),
+       {{kMismatch, "Type mismatch: STRING != INTEGER"}}},
+  });
+}
+
+TEST(DefinitionComparatorTest, ContainersCompareTheirElements) {
+  using namespace definitions;
+  RunCases({
+      {"equal lists", List(Opt(Str())), List(Opt(Str())), {}},
+      {"innermost elements differ",
+       List(List(Int())),
+       List(List(Dbl())),
+       {{kMismatch, "Type mismatch: INTEGER != DOUBLE"}}},
+      {"list against optional",
+       List(Int()),
+       Opt(Int()),
+       {{kMismatch, "Type mismatch: LIST[INTEGER] != OPTIONAL<INTEGER>"}}},
+      {"optional against its element",
+       Opt(Int()),
+       Int(),
+       {{kMismatch, "Type mismatch: OPTIONAL<INTEGER> != INTEGER"}}},
+      {"two empty elements", Opt(nullptr), Opt(nullptr), {}},
+      {"empty element against one",
+       List(nullptr),
+       List(Int()),
+       {{kMismatch, "Type mismatch: <unset> != INTEGER"}}},
+      {"element against an empty one",
+       List(Int()),
+       List(nullptr),
+       {{kMismatch, "Type mismatch: INTEGER != <unset>"}}},
+  });
+}
+
+TEST(DefinitionComparatorTest, UnionCasesCompareTagThenElement) {
+  using namespace definitions;
+  RunCases({
+      {"same tag and element", UnionCase(Int(), "kind"), UnionCase(Int(), "kind"), {}},
+      {"tags differ: elements not compared",
+       UnionCase(Int(), "kind"),
+       UnionCase(Dbl(), "Kind"),
+       {{kMismatch, "Type mismatch: OPTIONAL != OPTIONAL"}}},
+      {"same tag, elements differ",
+       UnionCase(Int(), "kind"),
+       UnionCase(Dbl(), "kind"),
+       {{kMismatch, "Type mismatch: INTEGER != DOUBLE"}}},
+      {"optional against union case", Opt(Int()), UnionCase(Int(), "kind"), {}},
+      {"union case against optional", UnionCase(Int(), "kind"), Opt(Int()), {}},
+      {"optional against union case, elements differ",
+       Opt(Int()),
+       UnionCase(Dbl(), "kind"),
+       {{kMismatch, "Type mismatch: INTEGER != DOUBLE"}}},
+      {"union case against optional, elements differ",
+       UnionCase(Int(), "kind"),
+       Opt(Dbl()),
+       {{kMismatch, "Type mismatch: INTEGER != DOUBLE"}}},
+      {"union case against list",
+       UnionCase(Int(), "kind"),
+       List(Int()),
+       {{kMismatch, "Type mismatch: OPTIONAL != LIST[INTEGER]"}}},
+  });
+}
+
+TEST(DefinitionComparatorTest, CompoundsCompareNameCountAndFields) {
+  using namespace definitions;
+  DefinitionFieldMap forward;
+  forward.emplace("x", Int());
+  forward.emplace("y", Dbl());
+  DefinitionFieldMap backward;
+  backward.emplace("y", Dbl());
+  backward.emplace("x", Int());
+  RunCases({
+      {"fields added in other orders", Struct("P", forward), Struct("P", backward), {}},
+      {"different names: fields not visited",
+       Struct("S", {{"a", Int()}}),
+       Struct("T", {{"a", Dbl()}}),
+       {{kNames,
+         "Struct names not equal: {sd{ S : { a : INTEGER, } }}  != "
+         "{sd{ T : { a : DOUBLE, } }} "}}},
+      {"error names",
+       Error("E"),
+       Error("F"),
+       {{kNames, "Struct names not equal: {ed{ E : { } }}  != {ed{ F : { } }} "}}},
+      {"extra field",
+       Struct("S", {{"a", Int()}, {"b", Int()}}),
+       Struct("S", {{"a", Int()}, {"b", Int()}, {"c", Int()}}),
+       {{kSizes,
+         "Values not equal size: {sd{ S : { a : INTEGER, b : INTEGER, } }}  != "
+         "{sd{ S : { a : INTEGER, b : INTEGER, c : INTEGER, } }} "}}},
+      {"missing field ends the walk",
+       Struct("S", {{"a", Int()}, {"b", Int()}}),
+       Struct("S", {{"a", Dbl()}, {"c", Int()}}),
+       {{kMissing,
+         "Missing struct field[b]: {sd{ S : { a : INTEGER, b : INTEGER, } }} ,"
+         "{sd{ S : { a : DOUBLE, c : INTEGER, } }} "}}},
+      {"optional field against plain field",
+       Struct("S", {{"a", Opt(Int())}}),
+       Struct("S", {{"a", Int()}}),
+       {{kMismatch, "Type mismatch: OPTIONAL<INTEGER> != INTEGER"}}},
+      {"structure against error",
+       Struct("S"),
+       Error("S"),
+       {{kMismatch, "Type mismatch: {sd{ S : { } }}  != {ed{ S : { } }} "}}},
+      {"two empty field definitions",
+       Struct("S", {{"a", nullptr}}),
+       Struct("S", {{"a", nullptr}}),
+       {}},
+      {"empty field definition against one",
+       Struct("S", {{"a", nullptr}}),
+       Struct("S", {{"a", Int()}}),
+       {{kMismatch, "Type mismatch: <unset> != INTEGER"}}},
+  });
+}
+
+TEST(DefinitionComparatorTest, DynamicCompoundsCompareTheirFieldMaps) {
+  using namespace definitions;
+  RunCases({
+      {"two empty dynamic structures", DynS(), DynS(), {}},
+      {"dynamic structure against dynamic error",
+       DynS(),
+       DynE(),
+       {{kMismatch, "Type mismatch: DynamicStructureDefinition != DynamicErrorDefinition"}}},
+      {"field definitions differ",
+       DynS({{"a", Int()}}),
+       DynS({{"a", Dbl()}}),
+       {{kMismatch, "Type mismatch: INTEGER != DOUBLE"}}},
+      {"field names differ",
+       DynE({{"a", Int()}}),
+       DynE({{"b", Int()}}),
+       {{kMissing, "Missing struct field[a]: DynamicErrorDefinition,DynamicErrorDefinition"}}},
+      {"field counts differ",
+       DynE({{"a", Int()}}),
+       DynE(),
+       {{kSizes, "Values not equal size: DynamicErrorDefinition != DynamicErrorDefinition"}}},
+      {"dynamic structure against structure",
+       DynS(),
+       Struct("_dynS"),
+       {{kMismatch, "Type mismatch: DynamicStructureDefinition != {sd{ _dynS : { } }} "}}},
+  });
+}
+
+TEST(DefinitionComparatorTest, FieldWalkReportsInDescendingOrderAndClearsTheQueue) {
+  using namespace definitions;
+  RunCases({
+      {"leaf fields report during the walk, queued ones are dropped",
+       Struct("S", {{"a", Int()}, {"b", List(Int())}, {"c", Dbl()}}),
+       Struct("S", {{"a", Str()}, {"b", List(Dbl())}, {"c", Bool()}}),
+       {{kMismatch, "Type mismatch: DOUBLE != BOOLEAN"},
+        {kMismatch, "Type mismatch: INTEGER != STRING"}}},
+      {"a field queued after the last report still runs",
+       Struct("S", {{"a", Int()}, {"b", List(Int())}, {"c", Dbl()}}),
+       Struct("S", {{"a", Int()}, {"b", List(Dbl())}, {"c", Bool()}}),
+       {{kMismatch, "Type mismatch: DOUBLE != BOOLEAN"},
+        {kMismatch, "Type mismatch: INTEGER != DOUBLE"}}},
+      {"queued fields run smallest name first; its report drops the rest",
+       Struct("S", {{"a", List(Int())}, {"b", List(Blob())}, {"c", Str()}}),
+       Struct("S", {{"a", List(Dbl())}, {"b", List(Secret())}, {"c", Int()}}),
+       {{kMismatch, "Type mismatch: STRING != INTEGER"},
+        {kMismatch, "Type mismatch: INTEGER != DOUBLE"}}},
+  });
+}
+
+TEST(DefinitionComparatorTest, ReferencesCompareByNameAndResolvability) {
+  using namespace definitions;
+  const auto target = std::static_pointer_cast<const StructDefinition>(Struct("Node"));
+  const auto twin = std::static_pointer_cast<const StructDefinition>(Struct("Node"));
+  DefinitionPtr released;
+  {
+    const auto gone = std::static_pointer_cast<const StructDefinition>(Struct("Node"));
+    released = RefTo(gone);
+  }
+  constexpr char kRefMismatch[] = "Type mismatch: StructRefDefinition != StructRefDefinition";
+  RunCases({
+      {"both resolved, to distinct structures", RefTo(target), RefTo(twin), {}},
+      {"resolved against released", RefTo(target), released, {{kMismatch, kRefMismatch}}},
+      {"released against resolved", released, RefTo(target), {{kMismatch, kRefMismatch}}},
+      {"two dangling references", Ref("Node"), released, {}},
+      {"different names", Ref("Node"), Ref("Other"), {{kMismatch, kRefMismatch}}},
+      {"reference against the structure",
+       RefTo(target),
+       target,
+       {{kMismatch, "Type mismatch: StructRefDefinition != {sd{ Node : { } }} "}}},
+      {"recursive structures", RecursiveNode(Int()), RecursiveNode(Int()), {}},
+      {"recursive structures that differ",
+       RecursiveNode(Int()),
+       RecursiveNode(Str()),
+       {{kMismatch, "Type mismatch: INTEGER != STRING"}}},
+  });
+}
+
+TEST(DefinitionComparatorTest, SameObjectOnBothSidesIsEqual) {
+  using namespace definitions;
+  const DefinitionPtr node = RecursiveNode(List(UnionCase(Int(), "kind")));
+  std::list<Kest::BaseMessage> messages;
+  EXPECT_TRUE(DefinitionComparator::Compare(node, node, messages));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST(DefinitionComparatorTest, EmptyRootsAddNoMessage) {
+  const std::shared_ptr<const DataDefinition> definition = IntegerDefinition::GetInstance();
+  ExpectNullRootRule(definition, &DefinitionComparator::Compare);
+  ExpectNullRootRule(definition, [](const std::shared_ptr<const DataDefinition>& first,
+                                    const std::shared_ptr<const DataDefinition>& second,
+                                    std::list<Kest::BaseMessage>& messages) {
+    return DataDefinition::Compare(first, second, messages);
+  });
+  EXPECT_TRUE(DataDefinition::Compare(nullptr, nullptr));
+  EXPECT_FALSE(DataDefinition::Compare(definition, nullptr));
+}
+
+TEST(DefinitionComparatorTest, DataDefinitionCompareForwards) {
+  using namespace definitions;
+  std::list<Kest::BaseMessage> messages;
+  messages.emplace_back("earlier", "Earlier");
+  EXPECT_TRUE(DataDefinition::Compare(List(Int()), List(Int()), messages));
+  EXPECT_FALSE(DataDefinition::Compare(List(Int()), List(Dbl()), messages));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.front().id, "earlier");
+  EXPECT_EQ(messages.back().args, (std::list<std::string>{"INTEGER", "DOUBLE"}));
+  EXPECT_TRUE(DataDefinition::Compare(Struct("S", {{"a", Int()}}), Struct("S", {{"a", Int()}})));
+  EXPECT_FALSE(DataDefinition::Compare(Int(), Dbl()));
+}
+
+TEST(DefinitionComparatorTest, MessagesCarryTheirArgumentsInOrder) {
+  using namespace definitions;
+  const DefinitionPtr s = Struct("S", {{"b", Int()}});
+  const DefinitionPtr t = Struct("T", {{"b", Int()}});
+  const DefinitionPtr c = Struct("S", {{"c", Int()}});
+  const DefinitionPtr wider = Struct("S", {{"b", Int()}, {"c", Int()}});
+  const struct {
+    const char* name;
+    DefinitionPtr first;
+    DefinitionPtr second;
+    std::list<std::string> args;
+  } rows[] = {
+      {"names", s, t, {s->ToString(), t->ToString()}},
+      {"sizes", s, wider, {s->ToString(), wider->ToString()}},
+      {"missing field", s, c, {"b", s->ToString(), c->ToString()}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::list<Kest::BaseMessage> messages;
+    EXPECT_FALSE(DefinitionComparator::Compare(row.first, row.second, messages));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().args, row.args);
+  }
+}
+
+TEST(DefinitionComparatorTest, DeepNestingCostsNoNativeStack) {
+  using namespace definitions;
+  auto first = Nest(kDeepNesting, Int(), &List);
+  auto same = Nest(kDeepNesting, Int(), &List);
+  auto other = Nest(kDeepNesting, Dbl(), &List);
+  std::list<Kest::BaseMessage> messages;
+  EXPECT_TRUE(DefinitionComparator::Compare(first.back(), same.back(), messages));
+  EXPECT_FALSE(DefinitionComparator::Compare(first.back(), other.back(), messages));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front().default_message, "Type mismatch: INTEGER != DOUBLE");
+  ReleaseOutermostFirst(first);
+  ReleaseOutermostFirst(same);
+  ReleaseOutermostFirst(other);
+}
+
+}  // namespace

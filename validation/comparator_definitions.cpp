@@ -1,0 +1,211 @@
+#include <kest/validation/comparators.hpp>
+
+#include <kest/data/definition_visitors.hpp>
+#include <kest/data/definitions.hpp>
+
+#include "validation/detail/comparator_support.hpp"
+
+#include <utility>
+
+namespace Kest {
+namespace Data {
+
+namespace comparison = detail::comparison;
+
+// Internals of `DefinitionComparator`.
+class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition> {
+ public:
+  using DefinitionPtr = Ptr;
+  using Messages = std::list<BaseMessage>;
+
+  static bool RunComparison(const DefinitionPtr& first, const DefinitionPtr& second,
+                            Messages& messages) {
+    return Run(first, second, messages, &VisitDefinitionPair);
+  }
+
+ private:
+  // Compares leaf kinds at once and queues the step of every composite kind.
+  class DefinitionToEntriesVisitor : public DefinitionVisitor {
+   public:
+    DefinitionToEntriesVisitor(const DefinitionPtr& other, Work& work, Messages& messages)
+        : other_(other), work_(work), messages_(messages) {}
+
+    void Visit(const std::shared_ptr<const VoidDefinition>& d) override { Leaf(*d); }
+    void Visit(const std::shared_ptr<const OpaqueDefinition>& d) override { Leaf(*d); }
+    void Visit(const std::shared_ptr<const DynamicStructureDefinition>& d) override {
+      Enqueue(d, &CompoundStep<DynamicStructureDefinition>);
+    }
+    void Visit(const std::shared_ptr<const DynamicErrorDefinition>& d) override {
+      Enqueue(d, &CompoundStep<DynamicErrorDefinition>);
+    }
+    void Visit(const std::shared_ptr<const IntegerDefinition>& d) override { Leaf(*d); }
+    void Visit(const std::shared_ptr<const DoubleDefinition>& d) override { Leaf(*d); }
+    void Visit(const std::shared_ptr<const BooleanDefinition>& d) override { Leaf(*d); }
+    void Visit(const std::shared_ptr<const BlobDefinition>& d) override { Leaf(*d); }
+    void Visit(const std::shared_ptr<const StringDefinition>& d) override { Leaf(*d); }
+    void Visit(const std::shared_ptr<const SecretDefinition>& d) override { Leaf(*d); }
+    void Visit(const std::shared_ptr<const ErrorDefinition>& d) override {
+      Enqueue(d, &CompoundStep<ErrorDefinition>);
+    }
+    void Visit(const std::shared_ptr<const OptionalDefinition>& d) override {
+      Enqueue(d, &ElementStep<OptionalDefinition>);
+    }
+    void Visit(const std::shared_ptr<const ListDefinition>& d) override {
+      Enqueue(d, &ElementStep<ListDefinition>);
+    }
+    void Visit(const std::shared_ptr<const StructDefinition>& d) override {
+      Enqueue(d, &CompoundStep<StructDefinition>);
+    }
+    void Visit(const std::shared_ptr<const StructRefDefinition>& d) override {
+      Enqueue(d, &StructRefStep);
+    }
+    void Visit(const std::shared_ptr<const IsOneOfDefinition>& d) override { Leaf(*d); }
+    void Visit(const std::shared_ptr<const UnionCaseDefinition>& d) override {
+      Enqueue(d, &UnionCaseStep);
+    }
+
+   private:
+    void Leaf(const DataDefinition& first) {
+      CheckDefinitionKinds(first, *other_, work_, messages_);
+    }
+    void Enqueue(DefinitionPtr first, Step step) {
+      work_.push_back(ComparisonWorkItem{std::move(first), step, other_});
+    }
+
+    const DefinitionPtr& other_;
+    Work& work_;
+    Messages& messages_;
+  };
+
+  static void VisitDefinitionPair(const DefinitionPtr& first, const DefinitionPtr& second,
+                                  Work& work, Messages& messages) {
+    if (!comparison::BothSet(first, second, work, messages)) {
+      return;
+    }
+    DefinitionToEntriesVisitor visitor(second, work, messages);
+    first->AcceptVisitor(visitor);
+  }
+
+  static bool CheckDefinitionKinds(const DataDefinition& first, const DataDefinition& second,
+                                   Work& work, Messages& messages) {
+    if (first.type().value() == second.type().value()) {
+      return true;
+    }
+    comparison::Report(work, messages, comparison::kTypeMismatchId, first.ToString(),
+                       second.ToString());
+    return false;
+  }
+
+  // The element of a definition of kind LIST or OPTIONAL; optional and union-case
+  // definitions both carry OPTIONAL.
+  static DefinitionPtr ElementOf(const DataDefinition& definition) {
+    if (const auto* list = dynamic_cast<const ListDefinition*>(&definition)) {
+      return list->elementDefinition();
+    }
+    if (const auto* optional = dynamic_cast<const OptionalDefinition*>(&definition)) {
+      return optional->elementDefinition();
+    }
+    if (const auto* union_case = dynamic_cast<const UnionCaseDefinition*>(&definition)) {
+      return union_case->elementDefinition();
+    }
+    return nullptr;
+  }
+
+  // The step of list and optional definitions.
+  template <typename T>
+  static void ElementStep(const DefinitionPtr& first, const DefinitionPtr& second, Work& work,
+                          Messages& messages) {
+    if (CheckDefinitionKinds(*first, *second, work, messages)) {
+      VisitDefinitionPair(static_cast<const T&>(*first).elementDefinition(), ElementOf(*second),
+                          work, messages);
+    }
+  }
+
+  // A union case against a plain optional compares the elements only, as the optional
+  // against a union case does, so that the comparison stays symmetric.
+  static void UnionCaseStep(const DefinitionPtr& first, const DefinitionPtr& second, Work& work,
+                            Messages& messages) {
+    if (!CheckDefinitionKinds(*first, *second, work, messages)) {
+      return;
+    }
+    const auto first_case = std::static_pointer_cast<const UnionCaseDefinition>(first);
+    const auto second_case = std::dynamic_pointer_cast<const UnionCaseDefinition>(second);
+    if (second_case && !UnionCaseDefinition::Compare(first_case, second_case)) {
+      comparison::Report(work, messages, comparison::kTypeMismatchId, first->ToString(),
+                         second->ToString());
+      return;
+    }
+    VisitDefinitionPair(first_case->elementDefinition(), ElementOf(*second), work, messages);
+  }
+
+  template <typename T>
+  static void CompoundStep(const DefinitionPtr& first, const DefinitionPtr& second, Work& work,
+                           Messages& messages) {
+    if (!CheckDefinitionKinds(*first, *second, work, messages)) {
+      return;
+    }
+    const auto& a = static_cast<const T&>(*first);
+    const auto& b = static_cast<const T&>(*second);
+    if (a.name() != b.name()) {
+      comparison::Report(work, messages, comparison::kNamesNotEqualId, first->ToString(),
+                         second->ToString());
+      return;
+    }
+    // An unset field map (only the definition binding leaves one) reads as empty.
+    const DefinitionFieldMap& a_fields = a.fields();
+    const DefinitionFieldMap& b_fields = b.fields();
+    if (a_fields.size() != b_fields.size()) {
+      comparison::Report(work, messages, comparison::kSizesNotEqualId, first->ToString(),
+                         second->ToString());
+      return;
+    }
+    comparison::WalkFieldsDescending(
+        a_fields, b_fields,
+        [&](const DefinitionPtr& x, const DefinitionPtr& y) {
+          VisitDefinitionPair(x, y, work, messages);
+        },
+        [&](const std::string& name) {
+          comparison::Report(work, messages, comparison::kMissingFieldId, name, first->ToString(),
+                             second->ToString());
+        });
+  }
+
+  // References are compared by name and resolvability, never followed: recursive types
+  // therefore compare in bounded time.
+  static void StructRefStep(const DefinitionPtr& first, const DefinitionPtr& second, Work& work,
+                            Messages& messages) {
+    if (!CheckDefinitionKinds(*first, *second, work, messages)) {
+      return;
+    }
+    const auto& a = static_cast<const StructRefDefinition&>(*first);
+    const auto& b = static_cast<const StructRefDefinition&>(*second);
+    if (a.targetName() != b.targetName() || !a.targetDefinition() != !b.targetDefinition()) {
+      comparison::Report(work, messages, comparison::kTypeMismatchId, first->ToString(),
+                         second->ToString());
+    }
+  }
+};
+
+bool DefinitionComparator::Compare(const std::shared_ptr<const DataDefinition>& first,
+                                   const std::shared_ptr<const DataDefinition>& second,
+                                   std::list<BaseMessage>& messages) {
+  if (!first || !second) {
+    return !first && !second;
+  }
+  return DefinitionComparatorHelper::RunComparison(first, second, messages);
+}
+
+bool DataDefinition::Compare(const std::shared_ptr<const DataDefinition>& first,
+                             const std::shared_ptr<const DataDefinition>& second,
+                             std::list<BaseMessage>& messages) {
+  return DefinitionComparator::Compare(first, second, messages);
+}
+
+bool DataDefinition::Compare(const std::shared_ptr<const DataDefinition>& first,
+                             const std::shared_ptr<const DataDefinition>& second) {
+  std::list<BaseMessage> messages;
+  return DefinitionComparator::Compare(first, second, messages);
+}
+
+}  // namespace Data
+}  // namespace Kest
