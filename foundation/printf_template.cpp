@@ -7,7 +7,7 @@ namespace Kest {
 namespace {
 
 // Every C conversion letter ends a conversion, so no text after one is swallowed.
-constexpr char kConversionLetters[] = "diouxXeEfFgGaAcCsSp";
+constexpr char kConversionLetters[] = "diouxXeEfFgGaAcCsSpn";
 
 enum class State { Literal, AfterPercent, Conversion, Positional };
 

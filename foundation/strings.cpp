@@ -153,19 +153,16 @@ int ParseInteger(boost::string_view text, ParseFunction parse, std::error_code& 
   }
   // The parse function needs a NUL right after the viewed characters, and looking for
   // one in place would read past the view, so it always gets its own copy.
-  const std::string terminated(text.data(), text.size());
+  std::string terminated(text.data(), text.size());
   const int savedErrno = errno;
   errno = 0;
-  char* end = nullptr;
+  // strtol leaves the end pointer unset for a base it does not support; starting it at
+  // the text makes that read as "nothing converted".
+  char* end = &terminated[0];
   const long value = parse(terminated.c_str(), &end, base);
-  const std::error_code result =
-      ParseResultToErrorCode(end, terminated.c_str() + terminated.size(), errno, value);
+  ec = ParseResultToErrorCode(end, terminated.c_str() + terminated.size(), errno, value);
   errno = savedErrno;
-  if (result) {
-    ec = result;
-    return 0;
-  }
-  return static_cast<int>(value);
+  return ec ? 0 : static_cast<int>(value);
 }
 
 int ParseInt(boost::string_view text, std::error_code& ec, int base) {

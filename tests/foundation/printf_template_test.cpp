@@ -43,6 +43,7 @@ TEST(ConvertPrintfTemplate, Conversions) {
       {"%o octal", "{} octal"},
       {"%e, %E, %F, %G", "{}, {}, {}, {}"},
       {"%a and %A", "{} and {}"},
+      {"Count%n here", "Count{} here"},
       // Literal braces survive the brace formatter.
       {"{%s}", "{{{}}}"},
       {"}{", "}}{{"},

@@ -170,6 +170,10 @@ TEST(ParseInt, Table) {
       {"-2147483649", 10, 0, 2},
       {"99999999999999999999999", 10, 0, 2},
       {"99999999999x", 10, 0, 2},
+      // Bases strtol does not support convert nothing.
+      {"42", 1, 0, 1},
+      {"42", 37, 0, 1},
+      {"42", -1, 0, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("'" + c.text + "' base " + std::to_string(c.base));
@@ -196,10 +200,11 @@ TEST(ParseInt, ReadsOnlyTheView) {
   EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::NamedArgumentNotFound));
 }
 
-TEST(ParseInt, LeavesErrorCodeAndErrnoAsFound) {
+TEST(ParseInt, ErrorCodeTellsThisParseAndErrnoIsKept) {
+  // A code left over from an earlier failure must not make a good number read as failed.
   std::error_code ec = Kest::make_error_code(ToolsErrc::EmptyNamedSpecifier);
   EXPECT_EQ(Kest::ParseInt("8", ec, 10), 8);
-  EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::EmptyNamedSpecifier));
+  EXPECT_FALSE(ec) << ec.message();
 
   errno = EDOM;
   ec.clear();
@@ -216,6 +221,10 @@ TEST(ParseInteger, UsesTheGivenParseFunction) {
   EXPECT_EQ(Kest::ParseInteger("a ", fixed, ec, 10), 9);
   EXPECT_FALSE(ec);
   EXPECT_EQ(Kest::ParseInteger("ab", fixed, ec, 10), 0);
+  EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::NamedArgumentNotFound));
+  // A function that never sets the end pointer has converted nothing.
+  const Kest::ParseFunction silent = [](const char*, char**, int) -> long { return 3; };
+  EXPECT_EQ(Kest::ParseInteger("7", silent, ec, 10), 0);
   EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::NamedArgumentNotFound));
 }
 

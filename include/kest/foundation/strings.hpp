@@ -65,8 +65,8 @@ KEST_API std::error_code make_error_code(ToolsErrc code);
 using ParseFunction = long (*)(const char*, char**, int);
 
 // Parses the whole view as a 32-bit signed integer with `parse`: white space may surround
-// the number, nothing else. Never reads past the view. On failure sets `ec` (ToolsErrc)
-// and returns 0; on success leaves `ec` untouched. `errno` is preserved.
+// the number, nothing else. Never reads past the view. Sets `ec` to the outcome: a
+// ToolsErrc with the result 0, or success (cleared). `errno` is preserved.
 KEST_API int ParseInteger(boost::string_view text, ParseFunction parse, std::error_code& ec,
                           int base);
 
