@@ -137,9 +137,12 @@ TEST(ScalarValuesTest, AssignmentKeepsTheTargetsOwner) {
 }
 
 TEST(ScalarValuesTest, ClearedSecretIsEmptyAndStillHidden) {
-  auto secret = SecretValue::GetInstance(Kest::SecretString("hunter2"));
+  // Long enough to live outside the string object, so that its buffer must be freed.
+  auto secret = SecretValue::GetInstance(Kest::SecretString(std::string(100, 's')));
   secret->clear();
-  EXPECT_TRUE(static_cast<const SecretValue&>(*secret).value().value().empty());
+  const std::string& text = static_cast<const SecretValue&>(*secret).value().value();
+  EXPECT_TRUE(text.empty());
+  EXPECT_EQ(text.capacity(), std::string().capacity());
   EXPECT_EQ(secret->ToString(), "<secret>");
   EXPECT_EQ(SecretValue::ToStringStatic(), "<secret>");
 }

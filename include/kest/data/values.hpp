@@ -218,8 +218,9 @@ class KEST_API SecretValue final
  public:
   using ScalarValue::ScalarValue;
 
-  // Drops the secret and releases the storage of its text.
-  void clear() noexcept { payload_ = SecretString(); }
+  // Drops the secret and releases the storage of its text: moving the text out hands its
+  // buffer to `released`, which frees it, where assigning an empty secret would keep it.
+  void clear() noexcept { const SecretString released(std::move(payload_)); }
   // "<secret>", the text form of every secret value.
   static std::string ToStringStatic();
 };
