@@ -1,0 +1,215 @@
+// Builds an arbitrary value from the input and validates it against a few fixed
+// definitions under every match kind and mode. A run must end, and it must answer true
+// exactly when it appended no message.
+
+#include <boost/logic/tribool.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <kest/data/definitions.hpp>
+#include <kest/data/values.hpp>
+#include <kest/validation/validator.hpp>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Kest::Data;
+
+using Def = std::shared_ptr<const DataDefinition>;
+using Val = std::shared_ptr<const DataValue>;
+
+const char* const kTexts[] = {"first", "second", "third", "a", "", "x"};
+const char* const kNames[] = {"a", "b", "kind", "circle", "next", "value", "z"};
+constexpr int kMaxDepth = 24;
+constexpr int kMaxNodes = 400;
+
+// Reads the input one byte at a time; zeros once it is used up.
+class Reader {
+ public:
+  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t Next() { return offset_ < size_ ? data_[offset_++] : 0; }
+  bool Exhausted() const { return offset_ >= size_; }
+  template <std::size_t N>
+  const char* Pick(const char* const (&table)[N]) {
+    return table[Next() % N];
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t offset_ = 0;
+};
+
+// One opcode per node: a kind, then what that kind needs (a byte, a count, children).
+class ValueBuilder {
+ public:
+  explicit ValueBuilder(Reader& reader) : reader_(reader) {}
+
+  Val Build(int depth) {
+    if (++nodes_ > kMaxNodes || reader_.Exhausted()) {
+      return IntegerValue::GetInstance(0);
+    }
+    const std::uint8_t op = reader_.Next();
+    const bool leaf = depth >= kMaxDepth;
+    switch (op % 16) {
+      case 0:
+        return VoidValue::GetInstance();
+      case 1:
+        return IntegerValue::GetInstance(static_cast<std::int8_t>(reader_.Next()));
+      case 2:
+        return DoubleValue::GetInstance(reader_.Next() / 4.0);
+      case 3:
+        return BooleanValue::GetInstance(reader_.Next() & 1);
+      case 4:
+        return BlobValue::GetInstance(std::vector<unsigned char>(reader_.Next() % 4, 7));
+      case 5:
+        return StringValue::GetInstance(reader_.Pick(kTexts));
+      case 6:
+        return SecretValue::GetInstance(Kest::SecretString());
+      case 7:
+        return OptionalValue::GetInstance();
+      case 8:
+        return OptionalValue::GetInstance(leaf ? nullptr : Build(depth + 1));
+      case 9:
+        return nullptr;
+      case 10: {
+        auto list = ListValue::GetInstance();
+        for (int count = reader_.Next() % 5; count > 0 && !leaf; --count) {
+          list->push_back(Build(depth + 1));
+        }
+        return list;
+      }
+      case 11:
+      case 12: {
+        std::shared_ptr<CompoundValue> compound;
+        if (op % 16 == 11) {
+          compound = StructValue::GetInstance("S");
+        } else {
+          compound = ErrorValue::GetInstance("E");
+        }
+        for (int count = reader_.Next() % 6; count > 0 && !leaf; --count) {
+          const std::string name = reader_.Pick(kNames);
+          compound->SetField(name, Build(depth + 1));
+        }
+        return compound;
+      }
+      case 13: {
+        auto list = ListValueString::GetInstance();
+        list->Append(reader_.Pick(kTexts));
+        return list;
+      }
+      case 14: {
+        auto list = ListValueLong::GetInstance();
+        list->Append(reader_.Next());
+        return list;
+      }
+      default: {
+        auto list = ListValueBool::GetInstance();
+        list->Append(true);
+        return list;
+      }
+    }
+  }
+
+ private:
+  Reader& reader_;
+  int nodes_ = 0;
+};
+
+boost::logic::tribool Rule(const std::string& tag) {
+  if (tag == "first") {
+    return true;
+  }
+  if (tag == "second") {
+    return false;
+  }
+  return boost::logic::indeterminate;
+}
+
+// The fixed definitions; the cyclic ones are opened again on destruction so that nothing
+// leaks.
+struct Definitions {
+  Definitions() {
+    const Def caseField =
+        UnionCaseDefinition::GetInstance(DoubleDefinition::GetInstance(), "kind", &Rule);
+    const Def oneOf = IsOneOfDefinition::GetInstance(
+        [](const std::string& text) { return text == "a" || text == "first"; });
+    const Def shape = StructDefinition::GetInstance(
+        "S", {{"a", IntegerDefinition::GetInstance()},
+              {"b", OptionalDefinition::GetInstance(StringDefinition::GetInstance())},
+              {"kind", OptionalDefinition::GetInstance(StringDefinition::GetInstance())},
+              {"circle", caseField},
+              {"value", oneOf},
+              {"next", ListDefinition::GetInstance(
+                           OptionalDefinition::GetInstance(IntegerDefinition::GetInstance()))}});
+    auto reference = StructRefDefinition::GetInstance("S");
+    node = StructDefinition::GetInstance("S", {{"value", IntegerDefinition::GetInstance()},
+                                               {"next", OptionalDefinition::GetInstance(reference)},
+                                               {"a", ListDefinition::GetInstance(reference)},
+                                               {"z", OpaqueDefinition::GetInstance()}});
+    reference->targetDefinition(node);
+    selfOptional = OptionalDefinition::GetInstance(nullptr);
+    *selfOptional = *OptionalDefinition::GetInstance(selfOptional);
+    selfList = ListDefinition::GetInstance(nullptr);
+    *selfList = *ListDefinition::GetInstance(selfList);
+    all = {shape,
+           node,
+           reference,
+           DynamicStructureDefinition::GetInstance(DefinitionFieldMap{
+               {"kind", OptionalDefinition::GetInstance(StringDefinition::GetInstance())},
+               {"circle", caseField},
+               {"a", shape}}),
+           DynamicStructureDefinition::GetInstance(),
+           DynamicErrorDefinition::GetInstance(DefinitionFieldMap{{"b", oneOf}}),
+           ErrorDefinition::GetInstance("E", {{"a", IntegerDefinition::GetInstance()}}),
+           ListDefinition::GetInstance(caseField),
+           ListDefinition::GetInstance(BlobDefinition::GetInstance()),
+           OptionalDefinition::GetInstance(shape),
+           caseField,
+           oneOf,
+           selfOptional,
+           selfList,
+           StructDefinition::GetInstance("C", {{"a", selfList}, {"b", selfOptional}})};
+  }
+
+  ~Definitions() {
+    *selfOptional = *OptionalDefinition::GetInstance(nullptr);
+    *selfList = *ListDefinition::GetInstance(nullptr);
+  }
+
+  std::shared_ptr<StructDefinition> node;
+  std::shared_ptr<OptionalDefinition> selfOptional;
+  std::shared_ptr<ListDefinition> selfList;
+  std::vector<Def> all;
+};
+
+template <typename Match, typename Mode>
+void Check(const Def& definition, const Val& value) {
+  std::list<Kest::BaseMessage> messages;
+  const bool valid = DataDefinition::Validate<Match, Mode>(definition, value, messages);
+  if (valid != messages.empty()) {
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const Definitions definitions;
+  Reader reader(data, size);
+  ValueBuilder builder(reader);
+  const Val value = builder.Build(0);
+  if (!value) {
+    return 0;
+  }
+  for (const Def& definition : definitions.all) {
+    Check<LooseMatch, ValidatorModePermissive>(definition, value);
+    Check<LooseMatch, ValidatorModeStrict>(definition, value);
+    Check<StrictMatch, ValidatorModePermissive>(definition, value);
+    Check<StrictMatch, ValidatorModeStrict>(definition, value);
+  }
+  return 0;
+}

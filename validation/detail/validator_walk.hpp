@@ -1,0 +1,189 @@
+#pragma once
+
+#include <boost/container/small_vector.hpp>
+#include <boost/utility/string_view.hpp>
+#include <kest/data/definitions.hpp>
+#include <kest/data/values.hpp>
+#include <kest/foundation/messages.hpp>
+#include <kest/validation/validator.hpp>
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <xmmintrin.h>
+#endif
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+
+// The state of one validation run and the rules that do not depend on the match kind or
+// the mode. The walk itself (validator.cpp) is a template over both.
+namespace Kest {
+namespace Data {
+namespace DataValidatorHelper {
+
+constexpr char kTypeMismatchId[] = "kest.data.type.mismatch";
+constexpr char kValueUnknownId[] = "kest.data.value.unknown";
+constexpr char kFieldMissingId[] = "kest.data.compound.field.missing";
+constexpr char kFieldExtraId[] = "kest.data.compound.field.extra";
+constexpr char kCaseNoTagId[] = "kest.data.union.invalid.case.state.notag";
+constexpr char kCaseIsSetId[] = "kest.data.union.invalid.case.state.isset";
+constexpr char kCaseIsNotSetId[] = "kest.data.union.invalid.case.state.isnotset";
+
+// How an empty definition or value pointer reads in a message.
+constexpr char kUnsetText[] = "<unset>";
+
+using FieldValues = CompoundValue::FieldMap;
+using FieldDefinitions = DefinitionFieldMap;
+
+// What one check is about. Nothing here owns: every value is kept alive by the root value
+// for the whole run, and the names point into the maps being walked, which outlive the
+// at-once visit that reads them. Queued work keeps only the value (see ValidationWorkItem).
+struct ValidationEntry {
+  // A value that is no field: the root, a list element, an optional's content.
+  explicit ValidationEntry(const DataValue* entryValue) : value(entryValue) {}
+  ValidationEntry(const DataValue* entryValue, const FieldValues* fields, boost::string_view field,
+                  boost::string_view structure)
+      : value(entryValue), parentFields(fields), fieldName(field), structName(structure) {}
+
+  const DataValue* value;
+  // The fields of the compound value that holds `value`; empty unless `value` is a field.
+  const FieldValues* parentFields = nullptr;
+  boost::string_view fieldName;
+  boost::string_view structName;
+};
+
+struct ValidationRun;
+
+// Queued steps read only the value of their entry: the field context matters to at-once
+// visits alone, so it is not carried through the queue.
+using ValidationStep = void (*)(const std::shared_ptr<const DataDefinition>& definition,
+                                const DataValue& value, ValidationRun& run);
+
+struct ValidationWorkItem {
+  std::shared_ptr<const DataDefinition> definition;
+  ValidationStep step;
+  const DataValue* value;
+};
+
+// Last in, first out; small runs stay off the heap.
+using ValidationQueue = boost::container::small_vector<ValidationWorkItem, 16>;
+
+struct ValidationRun {
+  explicit ValidationRun(std::list<BaseMessage>& list) : messages(list), startCount(list.size()) {}
+
+  bool NothingReported() const { return messages.size() == startCount; }
+  // Also false after a problem whose report, made elsewhere, failed to append anything.
+  bool Valid() const { return !problemFound && NothingReported(); }
+
+  ValidationQueue queue;
+  std::list<BaseMessage>& messages;
+  const std::size_t startCount;
+  bool problemFound = false;
+};
+
+// Tells the processor that `object` is about to be read.
+inline void Prefetch(const void* object) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(object);
+#elif defined(_MSC_VER)
+  _mm_prefetch(static_cast<const char*>(object), _MM_HINT_T0);
+#endif
+}
+
+// What a field or a list element holds.
+template <typename Key, typename Held>
+const Held* HeldBy(const std::pair<const Key, std::shared_ptr<const Held>>& field) {
+  return field.second.get();
+}
+inline const DataValue* HeldBy(const std::shared_ptr<const DataValue>& element) {
+  return element.get();
+}
+
+// Walks fields, field definitions or list elements while asking for what they hold a few
+// places ahead, so that the cache misses of the at-once visits overlap instead of waiting
+// one behind another.
+template <typename Iterator>
+class LookaheadCursor {
+ public:
+  LookaheadCursor(Iterator begin, Iterator end) : current_(begin), ahead_(begin), end_(end) {
+    for (int step = 0; step < kDistance; ++step) {
+      Touch();
+    }
+  }
+
+  bool AtEnd() const { return current_ == end_; }
+  const Iterator& operator*() const { return current_; }
+  void Advance() {
+    ++current_;
+    Touch();
+  }
+
+ private:
+  static constexpr int kDistance = 4;
+
+  void Touch() {
+    if (ahead_ != end_) {
+      Prefetch(HeldBy(*ahead_));
+      ++ahead_;
+    }
+  }
+
+  Iterator current_;
+  Iterator ahead_;
+  const Iterator end_;
+};
+
+template <typename Sequence>
+LookaheadCursor<typename Sequence::const_reverse_iterator> ReverseCursor(const Sequence& sequence) {
+  return {sequence.rbegin(), sequence.rend()};
+}
+
+// Appends one catalogue message and drops the pending work, so that nothing queued before
+// a report runs after it. Message texts are built only here, once a problem is found.
+template <typename... Args>
+void Report(ValidationRun& run, const char* id, const Args&... args) {
+  run.messages.push_back(Message<CoreTag>(id, args...));
+  run.queue.clear();
+  run.problemFound = true;
+}
+
+// Texts for messages; an empty pointer reads "<unset>". A definition whose text form would
+// not end (a cycle through optional, list or compound definitions, which only assignment
+// can build) is named by its kind.
+std::string DefinitionText(const DataDefinition& definition);
+std::string TextOf(const DataValue* value);
+std::string TextOf(const DataDefinition* definition);
+
+// The permissive kind rule: may a value of kind `valueCode` stand for a definition of
+// kind `definitionCode`. The strict rule is equality.
+bool IsDataTypeCompatible(DataType definitionCode, DataType valueCode);
+
+// May a typed list of kind `listCode` stand for a list of `elementCode` without its
+// elements being examined.
+bool TypedListFits(DataType listCode, DataType elementCode);
+
+// Both report "kest.data.type.mismatch", definition side first.
+void ReportTypeMismatch(ValidationRun& run, const std::string& expected, const std::string& actual);
+void ReportTypeMismatch(ValidationRun& run, const char* expected, const char* actual);
+
+// The text of a one-of value or a tag, read as DataValue::Value<std::string> reads it; a
+// string value is not copied. Null after the read has appended its bad-cast message; the
+// queue is left as it is.
+const std::string* ReadText(const DataValue& value, std::string& scratch, ValidationRun& run);
+
+// The union-case rule for the case field of `entry`, which has parent fields; `set` tells
+// whether the field counts as set. Calls the host predicate, which may run on many
+// threads at once.
+void CheckUnionCases(const UnionCaseDefinition& definition, const ValidationEntry& entry, bool set,
+                     ValidationRun& run);
+
+// Under StrictMatch: reports the smallest-named field of `value` that `fields` lacks,
+// unless it holds an unset optional value. Costs one comparison when the value holds no
+// more fields than the definition lists.
+void CheckExtraFields(const DataDefinition& definition, const FieldDefinitions& fields,
+                      const CompoundValue& value, ValidationRun& run);
+
+}  // namespace DataValidatorHelper
+}  // namespace Data
+}  // namespace Kest
