@@ -1,11 +1,8 @@
 #include "data/detail/definition_text.hpp"
+#include "data/detail/unset_text.hpp"
 
 namespace Kest {
 namespace Data {
-
-namespace {
-constexpr char kUnsetText[] = "<unset>";
-}  // namespace
 
 namespace detail {
 

@@ -3,6 +3,7 @@
 #include <kest/foundation/format.hpp>
 
 #include "data/detail/message_values.hpp"
+#include "data/detail/unset_text.hpp"
 
 #include <boost/utility/string_view.hpp>
 
@@ -14,7 +15,7 @@ namespace Data {
 
 namespace {
 
-constexpr const char kUnsetText[] = "<unset>";
+using detail::kUnsetText;
 constexpr const char kSecretText[] = "<secret>";
 constexpr const char kVoidText[] = "NULL";
 constexpr const char kIndent[] = "   ";

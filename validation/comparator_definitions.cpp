@@ -91,7 +91,7 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
     if (first.type().value() == second.type().value()) {
       return true;
     }
-    comparison::Report(work, messages, comparison::kTypeMismatchId, first.ToString(),
+    comparison::Report(work, messages, detail::kTypeMismatchId, first.ToString(),
                        second.ToString());
     return false;
   }
@@ -131,7 +131,7 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
     const auto first_case = std::static_pointer_cast<const UnionCaseDefinition>(first);
     const auto second_case = std::dynamic_pointer_cast<const UnionCaseDefinition>(second);
     if (second_case && !UnionCaseDefinition::Compare(first_case, second_case)) {
-      comparison::Report(work, messages, comparison::kTypeMismatchId, first->ToString(),
+      comparison::Report(work, messages, detail::kTypeMismatchId, first->ToString(),
                          second->ToString());
       return;
     }
@@ -180,7 +180,7 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
     const auto& a = static_cast<const StructRefDefinition&>(*first);
     const auto& b = static_cast<const StructRefDefinition&>(*second);
     if (a.targetName() != b.targetName() || !a.targetDefinition() != !b.targetDefinition()) {
-      comparison::Report(work, messages, comparison::kTypeMismatchId, first->ToString(),
+      comparison::Report(work, messages, detail::kTypeMismatchId, first->ToString(),
                          second->ToString());
     }
   }

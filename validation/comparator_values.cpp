@@ -104,7 +104,7 @@ class ValueComparatorHelper : private comparison::WorkQueue<DataValue> {
         (!kStrict && IsCompoundKind(first_kind) && IsCompoundKind(second_kind))) {
       return true;
     }
-    comparison::Report(work, messages, comparison::kTypeMismatchId, first.ToString(),
+    comparison::Report(work, messages, detail::kTypeMismatchId, first.ToString(),
                        second.ToString());
     return false;
   }

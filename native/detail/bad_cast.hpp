@@ -5,16 +5,14 @@
 #include <list>
 #include <string>
 
+#include "data/detail/unset_text.hpp"
+
 namespace Kest {
 namespace Data {
 namespace DataValueHelper {
 
 inline constexpr const char* kBadCastId = "kest.data.bad.cast2";
 inline constexpr const char* kBadCastDetailId = "kest.data.bad.cast3";
-
-// What a report names as the source when there is no value at all, as text forms print an
-// empty pointer.
-inline constexpr const char* kUnsetSource = "<unset>";
 
 // Appends "kest.data.bad.cast2": a value known as `source` cannot be read as `target`.
 void ReportBadCast(std::list<BaseMessage>& messages, const char* source, const char* target);

@@ -131,7 +131,7 @@ template <typename Mode, typename T>
 bool ReadNative(const std::shared_ptr<const DataValue>& value, T& out,
                 std::list<BaseMessage>& messages) {
   if (!value) {
-    ReportBadCast(messages, kUnsetSource, TypeInfo<T>::nativeName);
+    ReportBadCast(messages, detail::kUnsetText, TypeInfo<T>::nativeName);
     return false;
   }
   ValueToNativeVisitor<Mode, T> visitor(out, messages);

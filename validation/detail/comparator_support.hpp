@@ -9,20 +9,19 @@
 #include <string>
 #include <utility>
 
+#include "data/detail/unset_text.hpp"
+#include "validation/detail/message_ids.hpp"
+
 // Pieces shared by the definition and the value comparator.
 namespace Kest {
 namespace Data {
 namespace detail {
 namespace comparison {
 
-constexpr char kTypeMismatchId[] = "kest.data.type.mismatch";
 constexpr char kValuesNotEqualId[] = "kest.data.comparator.values.not.equal";
 constexpr char kSizesNotEqualId[] = "kest.data.value.comp.values.not.eq.sizes";
 constexpr char kNamesNotEqualId[] = "kest.data.value.comp.struct.names.not.eq";
 constexpr char kMissingFieldId[] = "kest.data.value.comp.struct.missing.field";
-
-// How an empty pointer below the root reads in a message.
-constexpr char kUnsetText[] = "<unset>";
 
 // The work deque of one run over trees of `Node` (values or definitions): items are
 // appended at the back and the last one is taken first; each holds both of its nodes

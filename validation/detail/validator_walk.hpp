@@ -16,13 +16,16 @@
 #include <memory>
 #include <string>
 
+#include "data/detail/unset_text.hpp"
+#include "validation/detail/message_ids.hpp"
+
 // The state of one validation run and the rules that do not depend on the match kind or
 // the mode. The walk itself (validator.cpp) is a template over both.
 namespace Kest {
 namespace Data {
 namespace DataValidatorHelper {
 
-constexpr char kTypeMismatchId[] = "kest.data.type.mismatch";
+using detail::kTypeMismatchId;
 constexpr char kValueUnknownId[] = "kest.data.value.unknown";
 constexpr char kFieldMissingId[] = "kest.data.compound.field.missing";
 constexpr char kFieldExtraId[] = "kest.data.compound.field.extra";
@@ -30,8 +33,7 @@ constexpr char kCaseNoTagId[] = "kest.data.union.invalid.case.state.notag";
 constexpr char kCaseIsSetId[] = "kest.data.union.invalid.case.state.isset";
 constexpr char kCaseIsNotSetId[] = "kest.data.union.invalid.case.state.isnotset";
 
-// How an empty definition or value pointer reads in a message.
-constexpr char kUnsetText[] = "<unset>";
+using detail::kUnsetText;
 
 using FieldValues = CompoundValue::FieldMap;
 using FieldDefinitions = DefinitionFieldMap;
