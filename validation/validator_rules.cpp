@@ -106,10 +106,6 @@ std::string DefinitionText(const DataDefinition& definition) {
                                     : std::string(definition.type().ToString());
 }
 
-std::string TextOf(const DataDefinition* definition) {
-  return definition ? DefinitionText(*definition) : std::string(kUnsetText);
-}
-
 bool IsDataTypeCompatible(DataType definitionCode, DataType valueCode) {
   const auto value = valueCode.value();
   if (definitionCode.value() == value) {

@@ -155,7 +155,6 @@ void Report(ValidationRun& run, const char* id, const Args&... args) {
 // can build) is named by its kind.
 std::string DefinitionText(const DataDefinition& definition);
 std::string TextOf(const DataValue* value);
-std::string TextOf(const DataDefinition* definition);
 
 // The permissive kind rule: may a value of kind `valueCode` stand for a definition of
 // kind `definitionCode`. The strict rule is equality.
