@@ -171,11 +171,13 @@ void JsonRecordList(Json& doc, int n) {
   auto& alloc = doc.GetAllocator();
   doc.SetArray();
   for (int i = 0; i < n; ++i) {
+    // Keys are copied, as in a parsed document and as every structure value holds its own
+    // names: literal keys would be shared by both documents and never compared.
     JsonValue record(rapidjson::kObjectType);
-    record.AddMember("id", JsonValue(static_cast<int64_t>(i)), alloc);
-    record.AddMember("name", Text("name-" + std::to_string(i), alloc), alloc);
-    record.AddMember("score", JsonValue(i * 0.5), alloc);
-    record.AddMember("active", JsonValue(i % 2 == 0), alloc);
+    record.AddMember(Text("id", alloc), JsonValue(static_cast<int64_t>(i)), alloc);
+    record.AddMember(Text("name", alloc), Text("name-" + std::to_string(i), alloc), alloc);
+    record.AddMember(Text("score", alloc), JsonValue(i * 0.5), alloc);
+    record.AddMember(Text("active", alloc), JsonValue(i % 2 == 0), alloc);
     doc.PushBack(record, alloc);
   }
 }
@@ -223,6 +225,11 @@ void RapidJson(benchmark::State& state, void (*build)(Json&, int), long long (*n
 #endif
 
 void Sizes(benchmark::internal::Benchmark* b) { b->RangeMultiplier(10)->Range(10, 100000); }
+// Object equality in RapidJSON looks every member up linearly: quadratic in the number of
+// fields, so the wide anchors stop at 10000.
+void WideAnchorSizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(10)->Range(10, 10000);
+}
 
 const bool kRegistered = [] {
   const struct {
@@ -249,14 +256,15 @@ const bool kRegistered = [] {
     const char* name;
     void (*build)(Json&, int);
     long long (*nodes)(int);
+    void (*sizes)(benchmark::internal::Benchmark*);
   } json_workloads[] = {
-      {"CompareStruct/rapidjson", &JsonWideStruct, &StructNodes},
-      {"CompareList/rapidjson", &JsonRecordList, &ListNodes},
-      {"CompareDoubles/rapidjson", &JsonDoubles, &DoublesNodes},
-      {"CompareDefinitions/rapidjson", &JsonWideDefinition, &DefinitionNodes},
+      {"CompareStruct/rapidjson", &JsonWideStruct, &StructNodes, &WideAnchorSizes},
+      {"CompareList/rapidjson", &JsonRecordList, &ListNodes, &Sizes},
+      {"CompareDoubles/rapidjson", &JsonDoubles, &DoublesNodes, &Sizes},
+      {"CompareDefinitions/rapidjson", &JsonWideDefinition, &DefinitionNodes, &WideAnchorSizes},
   };
   for (const auto& w : json_workloads) {
-    benchmark::RegisterBenchmark(w.name, &RapidJson, w.build, w.nodes)->Apply(Sizes);
+    benchmark::RegisterBenchmark(w.name, &RapidJson, w.build, w.nodes)->Apply(w.sizes);
   }
 #endif
   return true;

@@ -5,7 +5,8 @@
 
 #include "validation/detail/comparator_support.hpp"
 
-#include <utility>
+#include <memory>
+#include <string>
 
 namespace Kest {
 namespace Data {
@@ -15,10 +16,7 @@ namespace comparison = detail::comparison;
 // Internals of `DefinitionComparator`.
 class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition> {
  public:
-  using DefinitionPtr = Ptr;
-  using Messages = std::list<BaseMessage>;
-
-  static bool RunComparison(const DefinitionPtr& first, const DefinitionPtr& second,
+  static bool RunComparison(const DataDefinition& first, const DataDefinition& second,
                             Messages& messages) {
     return Run(first, second, messages, &VisitDefinitionPair);
   }
@@ -27,16 +25,16 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
   // Compares leaf kinds at once and queues the step of every composite kind.
   class DefinitionToEntriesVisitor : public DefinitionVisitor {
    public:
-    DefinitionToEntriesVisitor(const DefinitionPtr& other, Work& work, Messages& messages)
+    DefinitionToEntriesVisitor(const DataDefinition& other, Work& work, Messages& messages)
         : other_(other), work_(work), messages_(messages) {}
 
     void Visit(const std::shared_ptr<const VoidDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const OpaqueDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const DynamicStructureDefinition>& d) override {
-      Enqueue(d, &CompoundStep<DynamicStructureDefinition>);
+      Enqueue(*d, &CompoundStep<DynamicStructureDefinition>);
     }
     void Visit(const std::shared_ptr<const DynamicErrorDefinition>& d) override {
-      Enqueue(d, &CompoundStep<DynamicErrorDefinition>);
+      Enqueue(*d, &CompoundStep<DynamicErrorDefinition>);
     }
     void Visit(const std::shared_ptr<const IntegerDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const DoubleDefinition>& d) override { Leaf(*d); }
@@ -45,44 +43,44 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
     void Visit(const std::shared_ptr<const StringDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const SecretDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const ErrorDefinition>& d) override {
-      Enqueue(d, &CompoundStep<ErrorDefinition>);
+      Enqueue(*d, &CompoundStep<ErrorDefinition>);
     }
     void Visit(const std::shared_ptr<const OptionalDefinition>& d) override {
-      Enqueue(d, &ElementStep<OptionalDefinition>);
+      Enqueue(*d, &ElementStep<OptionalDefinition>);
     }
     void Visit(const std::shared_ptr<const ListDefinition>& d) override {
-      Enqueue(d, &ElementStep<ListDefinition>);
+      Enqueue(*d, &ElementStep<ListDefinition>);
     }
     void Visit(const std::shared_ptr<const StructDefinition>& d) override {
-      Enqueue(d, &CompoundStep<StructDefinition>);
+      Enqueue(*d, &CompoundStep<StructDefinition>);
     }
     void Visit(const std::shared_ptr<const StructRefDefinition>& d) override {
-      Enqueue(d, &StructRefStep);
+      Enqueue(*d, &StructRefStep);
     }
     void Visit(const std::shared_ptr<const IsOneOfDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const UnionCaseDefinition>& d) override {
-      Enqueue(d, &UnionCaseStep);
+      Enqueue(*d, &UnionCaseStep);
     }
 
    private:
     void Leaf(const DataDefinition& first) {
-      CheckDefinitionKinds(first, *other_, work_, messages_);
+      CheckDefinitionKinds(first, other_, work_, messages_);
     }
-    void Enqueue(DefinitionPtr first, Step step) {
-      work_.push_back(ComparisonWorkItem{std::move(first), step, other_});
+    void Enqueue(const DataDefinition& first, Step step) {
+      work_.push_back(ComparisonWorkItem{&first, step, &other_});
     }
 
-    const DefinitionPtr& other_;
+    const DataDefinition& other_;
     Work& work_;
     Messages& messages_;
   };
 
-  static void VisitDefinitionPair(const DefinitionPtr& first, const DefinitionPtr& second,
+  static void VisitDefinitionPair(const DataDefinition* first, const DataDefinition* second,
                                   Work& work, Messages& messages) {
     if (!comparison::BothSet(first, second, work, messages)) {
       return;
     }
-    DefinitionToEntriesVisitor visitor(second, work, messages);
+    DefinitionToEntriesVisitor visitor(*second, work, messages);
     first->AcceptVisitor(visitor);
   }
 
@@ -91,97 +89,94 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
     if (first.type().value() == second.type().value()) {
       return true;
     }
-    comparison::Report(work, messages, detail::kTypeMismatchId, first.ToString(),
-                       second.ToString());
+    comparison::ReportTexts(work, messages, detail::kTypeMismatchId, &first, &second);
     return false;
   }
 
   // The element of a definition of kind LIST or OPTIONAL; optional and union-case
-  // definitions both carry OPTIONAL.
-  static DefinitionPtr ElementOf(const DataDefinition& definition) {
+  // definitions both carry OPTIONAL. The container owns it, so the pointer outlives the
+  // copy returned here.
+  static const DataDefinition* ElementOf(const DataDefinition& definition) {
     if (const auto* list = dynamic_cast<const ListDefinition*>(&definition)) {
-      return list->elementDefinition();
+      return list->elementDefinition().get();
     }
     if (const auto* optional = dynamic_cast<const OptionalDefinition*>(&definition)) {
-      return optional->elementDefinition();
+      return optional->elementDefinition().get();
     }
     if (const auto* union_case = dynamic_cast<const UnionCaseDefinition*>(&definition)) {
-      return union_case->elementDefinition();
+      return union_case->elementDefinition().get();
     }
     return nullptr;
   }
 
   // The step of list and optional definitions.
   template <typename T>
-  static void ElementStep(const DefinitionPtr& first, const DefinitionPtr& second, Work& work,
+  static void ElementStep(const DataDefinition& first, const DataDefinition& second, Work& work,
                           Messages& messages) {
-    if (CheckDefinitionKinds(*first, *second, work, messages)) {
-      VisitDefinitionPair(static_cast<const T&>(*first).elementDefinition(), ElementOf(*second),
-                          work, messages);
+    if (CheckDefinitionKinds(first, second, work, messages)) {
+      VisitDefinitionPair(static_cast<const T&>(first).elementDefinition().get(),
+                          ElementOf(second), work, messages);
     }
   }
 
   // A union case against a plain optional compares the elements only, as the optional
   // against a union case does, so that the comparison stays symmetric.
-  static void UnionCaseStep(const DefinitionPtr& first, const DefinitionPtr& second, Work& work,
-                            Messages& messages) {
-    if (!CheckDefinitionKinds(*first, *second, work, messages)) {
+  static void UnionCaseStep(const DataDefinition& first, const DataDefinition& second,
+                            Work& work, Messages& messages) {
+    if (!CheckDefinitionKinds(first, second, work, messages)) {
       return;
     }
-    const auto first_case = std::static_pointer_cast<const UnionCaseDefinition>(first);
-    const auto second_case = std::dynamic_pointer_cast<const UnionCaseDefinition>(second);
+    const auto first_case =
+        std::static_pointer_cast<const UnionCaseDefinition>(first.GetConstPtr());
+    const auto second_case =
+        std::dynamic_pointer_cast<const UnionCaseDefinition>(second.GetConstPtr());
     if (second_case && !UnionCaseDefinition::Compare(first_case, second_case)) {
-      comparison::Report(work, messages, detail::kTypeMismatchId, first->ToString(),
-                         second->ToString());
+      comparison::ReportTexts(work, messages, detail::kTypeMismatchId, &first, &second);
       return;
     }
-    VisitDefinitionPair(first_case->elementDefinition(), ElementOf(*second), work, messages);
+    VisitDefinitionPair(first_case->elementDefinition().get(), ElementOf(second), work, messages);
   }
 
   template <typename T>
-  static void CompoundStep(const DefinitionPtr& first, const DefinitionPtr& second, Work& work,
-                           Messages& messages) {
-    if (!CheckDefinitionKinds(*first, *second, work, messages)) {
+  static void CompoundStep(const DataDefinition& first, const DataDefinition& second,
+                           Work& work, Messages& messages) {
+    if (!CheckDefinitionKinds(first, second, work, messages)) {
       return;
     }
-    const auto& a = static_cast<const T&>(*first);
-    const auto& b = static_cast<const T&>(*second);
+    const auto& a = static_cast<const T&>(first);
+    const auto& b = static_cast<const T&>(second);
     if (a.name() != b.name()) {
-      comparison::Report(work, messages, comparison::kNamesNotEqualId, first->ToString(),
-                         second->ToString());
+      comparison::ReportTexts(work, messages, comparison::kNamesNotEqualId, &first, &second);
       return;
     }
     // An unset field map (only the definition binding leaves one) reads as empty.
     const DefinitionFieldMap& a_fields = a.fields();
     const DefinitionFieldMap& b_fields = b.fields();
     if (a_fields.size() != b_fields.size()) {
-      comparison::Report(work, messages, comparison::kSizesNotEqualId, first->ToString(),
-                         second->ToString());
+      comparison::ReportTexts(work, messages, comparison::kSizesNotEqualId, &first, &second);
       return;
     }
     comparison::WalkFieldsDescending(
         a_fields, b_fields,
-        [&](const DefinitionPtr& x, const DefinitionPtr& y) {
+        [&](const DataDefinition* x, const DataDefinition* y) {
           VisitDefinitionPair(x, y, work, messages);
         },
         [&](const std::string& name) {
-          comparison::Report(work, messages, comparison::kMissingFieldId, name, first->ToString(),
-                             second->ToString());
+          comparison::ReportTexts(work, messages, comparison::kMissingFieldId, name, &first, &second);
         });
   }
 
   // References are compared by name and resolvability, never followed: recursive types
   // therefore compare in bounded time.
-  static void StructRefStep(const DefinitionPtr& first, const DefinitionPtr& second, Work& work,
-                            Messages& messages) {
-    if (!CheckDefinitionKinds(*first, *second, work, messages)) {
+  static void StructRefStep(const DataDefinition& first, const DataDefinition& second,
+                            Work& work, Messages& messages) {
+    if (!CheckDefinitionKinds(first, second, work, messages)) {
       return;
     }
-    const auto& a = static_cast<const StructRefDefinition&>(*first);
-    const auto& b = static_cast<const StructRefDefinition&>(*second);
+    const auto& a = static_cast<const StructRefDefinition&>(first);
+    const auto& b = static_cast<const StructRefDefinition&>(second);
     if (a.targetName() != b.targetName() || !a.targetDefinition() != !b.targetDefinition()) {
-      comparison::Report(work, messages, detail::kTypeMismatchId, first->ToString(),
-                         second->ToString());
+      comparison::ReportTexts(work, messages, detail::kTypeMismatchId, &first, &second);
     }
   }
 };
@@ -192,7 +187,7 @@ bool DefinitionComparator::Compare(const std::shared_ptr<const DataDefinition>& 
   if (!first || !second) {
     return !first && !second;
   }
-  return DefinitionComparatorHelper::RunComparison(first, second, messages);
+  return DefinitionComparatorHelper::RunComparison(*first, *second, messages);
 }
 
 bool DataDefinition::Compare(const std::shared_ptr<const DataDefinition>& first,

@@ -6,9 +6,10 @@
 #include "validation/detail/comparator_support.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace Kest {
@@ -29,10 +30,28 @@ bool PayloadsEqual(const T& a, const T& b) {
   return a == b;
 }
 bool PayloadsEqual(double a, double b) { return CompareDoubles(a, b); }
-bool PayloadsEqual(const SecretString& a, const SecretString& b) { return a.value() == b.value(); }
+bool PayloadsEqual(const std::string& a, const std::string& b) {
+  return comparison::SameText(a, b);
+}
+bool PayloadsEqual(const SecretString& a, const SecretString& b) {
+  return comparison::SameText(a.value(), b.value());
+}
 
 bool IsCompoundKind(unsigned code) {
   return code == DataType::STRUCTURE || code == DataType::ERROR;
+}
+
+// The kind of a value, read off its class when that is one of `Classes` (final classes,
+// each of one kind), most frequent first: a look at the type information costs no call.
+// Any other class is asked, and so is every value whose class has more than one type
+// name (names are compared by address).
+template <typename... Classes>
+unsigned KindOf(const DataValue& value) {
+  const char* const name = typeid(value).name();
+  unsigned kind = DataType::_UNKNOWN;
+  const bool known =
+      ((name == typeid(Classes).name() && (kind = Classes::dataType().value(), true)) || ...);
+  return known ? kind : value.type().value();
 }
 
 }  // namespace
@@ -41,10 +60,8 @@ bool IsCompoundKind(unsigned code) {
 template <typename Mode>
 class ValueComparatorHelper : private comparison::WorkQueue<DataValue> {
  public:
-  using ValuePtr = Ptr;
-  using Messages = std::list<BaseMessage>;
-
-  static bool RunComparison(const ValuePtr& first, const ValuePtr& second, Messages& messages) {
+  static bool RunComparison(const DataValue& first, const DataValue& second,
+                            Messages& messages) {
     return Run(first, second, messages, &VisitValuePair);
   }
 
@@ -52,49 +69,83 @@ class ValueComparatorHelper : private comparison::WorkQueue<DataValue> {
   static constexpr bool kStrict = std::is_same<Mode, CompModeStrict>::value;
 
   // What a pair does, by the kind of its first value: scalars are compared at once,
-  // containers are queued. Looked up by kind code rather than visited: a visit costs
-  // reference-count updates that would outweigh comparing a scalar.
-  struct PairEntries {
-    std::array<Step, DataType::_UNKNOWN + 1> byKind;
-
-    PairEntries() {
-      // Void, and kinds without a class of their own, compare by kind alone.
-      byKind.fill(&CompareKindsOnly);
-      Scalars<IntegerValue, DoubleValue, BooleanValue, BlobValue, StringValue, SecretValue>();
-      TypedLists<ListValueBool, ListValueLong, ListValueDouble, ListValueBlob, ListValueString,
-                 ListValueSecret>();
-      Set<ErrorValue>(&Enqueue<&KindTested<CompoundValue, &CompareCompoundValues>>);
-      Set<StructValue>(&Enqueue<&KindTested<CompoundValue, &CompareCompoundValues>>);
-      Set<OptionalValue>(&Enqueue<&KindTested<OptionalValue, &CompareOptionalValues>>);
-      Set<ListValue>(&Enqueue<&KindTested<ListValue, &CompareListValues>>);
-    }
-
-    template <typename T>
-    void Set(Step entry) {
-      byKind[T::dataType().value()] = entry;
-    }
-    template <typename... T>
-    void Scalars() {
-      (Set<T>(&CompareScalarValues<T>), ...);
-    }
-    template <typename... T>
-    void TypedLists() {
-      (Set<T>(&Enqueue<&KindTested<T, &CompareTypedListValues<T>>>), ...);
-    }
-  };
-
-  template <Step step>
-  static void Enqueue(const ValuePtr& first, const ValuePtr& second, Work& work, Messages&) {
-    work.push_back(ComparisonWorkItem{first, step, second});
-  }
-
-  static void VisitValuePair(const ValuePtr& first, const ValuePtr& second, Work& work,
+  // containers are queued. A switch on the kind code rather than a visit: a visit costs
+  // reference-count updates and calls that would outweigh comparing a scalar.
+  static void VisitValuePair(const DataValue* first, const DataValue* second, Work& work,
                              Messages& messages) {
     if (!comparison::BothSet(first, second, work, messages)) {
       return;
     }
-    static const PairEntries entries;
-    entries.byKind[first->type().value()](first, second, work, messages);
+    const unsigned kind =
+        KindOf<StringValue, IntegerValue, DoubleValue, BooleanValue, StructValue, ListValue,
+               OptionalValue>(*first);
+    switch (kind) {
+      case IntegerValue::dataType().value():
+        return CompareScalarValues<IntegerValue>(*first, *second, work, messages);
+      case DoubleValue::dataType().value():
+        return CompareScalarValues<DoubleValue>(*first, *second, work, messages);
+      case BooleanValue::dataType().value():
+        return CompareScalarValues<BooleanValue>(*first, *second, work, messages);
+      case BlobValue::dataType().value():
+        return CompareScalarValues<BlobValue>(*first, *second, work, messages);
+      case StringValue::dataType().value():
+        return CompareScalarValues<StringValue>(*first, *second, work, messages);
+      case SecretValue::dataType().value():
+        return CompareScalarValues<SecretValue>(*first, *second, work, messages);
+      case StructValue::dataType().value():
+        return Enqueue<CompoundValue, StructValue, &CompareCompoundValues>(first, second, work);
+      case ErrorValue::dataType().value():
+        return Enqueue<CompoundValue, ErrorValue, &CompareCompoundValues>(first, second, work);
+      case OptionalValue::dataType().value():
+        return Enqueue<OptionalValue, OptionalValue, &CompareOptionalValues>(first, second,
+                                                                               work);
+      case ListValue::dataType().value():
+        return Enqueue<ListValue, ListValue, &CompareListValues>(first, second, work);
+      case ListValueBool::dataType().value():
+        return EnqueueTypedList<ListValueBool>(first, second, work);
+      case ListValueLong::dataType().value():
+        return EnqueueTypedList<ListValueLong>(first, second, work);
+      case ListValueDouble::dataType().value():
+        return EnqueueTypedList<ListValueDouble>(first, second, work);
+      case ListValueBlob::dataType().value():
+        return EnqueueTypedList<ListValueBlob>(first, second, work);
+      case ListValueString::dataType().value():
+        return EnqueueTypedList<ListValueString>(first, second, work);
+      case ListValueSecret::dataType().value():
+        return EnqueueTypedList<ListValueSecret>(first, second, work);
+      default:
+        // Void, and kinds without a class of their own, compare by kind alone.
+        CheckValueKinds(*first, kind, *second, work, messages);
+    }
+  }
+
+  // Every queued step opens with the kind test; once it passes, both values are of class
+  // T (`CompoundValue` for a structure or an error). `Kind`, the class of the first
+  // value, is known when the pair is queued.
+  template <typename T, typename Kind, void (*compare)(const T&, const T&, Work&, Messages&)>
+  static void KindTested(const DataValue& first, const DataValue& second, Work& work,
+                         Messages& messages) {
+    if (PassesKindTest<Kind>(first, second, work, messages)) {
+      compare(static_cast<const T&>(first), static_cast<const T&>(second), work, messages);
+    }
+  }
+  template <typename T, typename Kind, void (*compare)(const T&, const T&, Work&, Messages&)>
+  static void Enqueue(const DataValue* first, const DataValue* second, Work& work) {
+    work.push_back(ComparisonWorkItem{first, &KindTested<T, Kind, compare>, second});
+  }
+  template <typename T>
+  static void EnqueueTypedList(const DataValue* first, const DataValue* second, Work& work) {
+    Enqueue<T, T, &CompareTypedListValues<T>>(first, second, work);
+  }
+
+  // A second value of the first one's own class passes at once: that costs a look at its
+  // type information where asking for its kind would cost a virtual call. (Type names
+  // compared by address: where a class has more than one, the kinds are compared.)
+  template <typename Kind>
+  static bool PassesKindTest(const DataValue& first, const DataValue& second, Work& work,
+                             Messages& messages) {
+    return typeid(second).name() == typeid(Kind).name() ||
+           CheckValueKinds(first, Kind::dataType().value(), second, work, messages);
   }
 
   static bool CheckValueKinds(const DataValue& first, unsigned first_kind, const DataValue& second,
@@ -104,44 +155,25 @@ class ValueComparatorHelper : private comparison::WorkQueue<DataValue> {
         (!kStrict && IsCompoundKind(first_kind) && IsCompoundKind(second_kind))) {
       return true;
     }
-    comparison::Report(work, messages, detail::kTypeMismatchId, first.ToString(),
-                       second.ToString());
+    comparison::ReportTexts(work, messages, detail::kTypeMismatchId, &first, &second);
     return false;
   }
-  static bool CheckValueKinds(const DataValue& first, const DataValue& second, Work& work,
-                              Messages& messages) {
-    return CheckValueKinds(first, first.type().value(), second, work, messages);
-  }
 
-  static void CompareKindsOnly(const ValuePtr& first, const ValuePtr& second, Work& work,
-                               Messages& messages) {
-    CheckValueKinds(*first, *second, work, messages);
-  }
-
-  // Every step opens with the kind test; once it passes, both values are of class T
-  // (`CompoundValue` for a structure or an error).
-  template <typename T, void (*compare)(const T&, const T&, Work&, Messages&)>
-  static void KindTested(const ValuePtr& first, const ValuePtr& second, Work& work,
-                         Messages& messages) {
-    if (CheckValueKinds(*first, *second, work, messages)) {
-      compare(static_cast<const T&>(*first), static_cast<const T&>(*second), work, messages);
-    }
-  }
-
-  static void ReportValuesNotEqual(const DataValue& first, const DataValue& second, Work& work,
-                                   Messages& messages) {
-    comparison::Report(work, messages, comparison::kValuesNotEqualId,
-                       std::string(first.type().ToString()), first.ToString(), second.ToString());
+  KEST_COMPARISON_REPORT static void ReportValuesNotEqual(const DataValue& first,
+                                                          const DataValue& second, Work& work,
+                                                          Messages& messages) {
+    comparison::ReportTexts(work, messages, comparison::kValuesNotEqualId,
+                            std::string(first.type().ToString()), &first, &second);
   }
 
   // Once the kind test has passed, both values are of class T.
   template <typename T>
-  static void CompareScalarValues(const ValuePtr& first, const ValuePtr& second, Work& work,
+  static void CompareScalarValues(const DataValue& first, const DataValue& second, Work& work,
                                   Messages& messages) {
-    if (CheckValueKinds(*first, T::dataType().value(), *second, work, messages) &&
-        !PayloadsEqual(static_cast<const T&>(*first).value(),
-                       static_cast<const T&>(*second).value())) {
-      ReportValuesNotEqual(*first, *second, work, messages);
+    if (PassesKindTest<T>(first, second, work, messages) &&
+        !PayloadsEqual(static_cast<const T&>(first).value(),
+                       static_cast<const T&>(second).value())) {
+      ReportValuesNotEqual(first, second, work, messages);
     }
   }
 
@@ -150,38 +182,40 @@ class ValueComparatorHelper : private comparison::WorkQueue<DataValue> {
     if (a.isSet() != b.isSet()) {
       ReportValuesNotEqual(a, b, work, messages);
     } else if (a.isSet()) {
-      VisitValuePair(a.value(), b.value(), work, messages);
+      // The optionals own their contents: the pointers outlive the copies read here.
+      VisitValuePair(a.value().get(), b.value().get(), work, messages);
     }
   }
 
   static void CompareListValues(const ListValue& a, const ListValue& b, Work& work,
                                 Messages& messages) {
     if (a.size() != b.size()) {
-      comparison::Report(work, messages, comparison::kSizesNotEqualId, a.ToString(), b.ToString());
+      comparison::ReportTexts(work, messages, comparison::kSizesNotEqualId, &a, &b);
       return;
     }
+    // Every element may be a container that is queued.
+    work.reserve(work.size() + a.size());
     // Plain iterators stepped backwards: a reverse iterator steps back on every access.
     for (auto element = a.end(), other = b.end(); element != a.begin();) {
-      VisitValuePair(*--element, *--other, work, messages);
+      VisitValuePair((--element)->get(), (--other)->get(), work, messages);
     }
   }
 
   static void CompareCompoundValues(const CompoundValue& a, const CompoundValue& b, Work& work,
                                     Messages& messages) {
-    if (kStrict && a.name() != b.name()) {
-      comparison::Report(work, messages, comparison::kNamesNotEqualId, a.ToString(), b.ToString());
+    if (kStrict && !comparison::SameText(a.name(), b.name())) {
+      comparison::ReportTexts(work, messages, comparison::kNamesNotEqualId, &a, &b);
       return;
     }
     if (a.fields().size() != b.fields().size()) {
-      comparison::Report(work, messages, comparison::kSizesNotEqualId, a.ToString(), b.ToString());
+      comparison::ReportTexts(work, messages, comparison::kSizesNotEqualId, &a, &b);
       return;
     }
     comparison::WalkFieldsDescending(
         a.fields(), b.fields(),
-        [&](const ValuePtr& x, const ValuePtr& y) { VisitValuePair(x, y, work, messages); },
+        [&](const DataValue* x, const DataValue* y) { VisitValuePair(x, y, work, messages); },
         [&](const std::string& name) {
-          comparison::Report(work, messages, comparison::kMissingFieldId, name, a.ToString(),
-                             b.ToString());
+          comparison::ReportTexts(work, messages, comparison::kMissingFieldId, name, &a, &b);
         });
   }
 
@@ -203,7 +237,7 @@ bool ValueComparator<Mode>::Compare(const std::shared_ptr<const DataValue>& firs
   if (!first || !second) {
     return !first && !second;
   }
-  return ValueComparatorHelper<Mode>::RunComparison(first, second, messages);
+  return ValueComparatorHelper<Mode>::RunComparison(*first, *second, messages);
 }
 
 template class ValueComparator<CompModeLoose>;

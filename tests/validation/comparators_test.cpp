@@ -159,6 +159,21 @@ void RunCases(const std::vector<Case>& cases) {
 
 ValuePtr ListAround(const ValuePtr& element) { return List({element}); }
 
+// `n` structures S {a: i}, with a replaced by `changed` at the positions it names.
+ValuePtr NumberedStructs(int n, const std::vector<std::pair<int, long long>>& changed = {}) {
+  auto list = ListValue::GetInstance();
+  for (int i = 0; i < n; ++i) {
+    long long a = i;
+    for (const auto& change : changed) {
+      if (change.first == i) {
+        a = change.second;
+      }
+    }
+    list->push_back(Struct("S", {{"a", Int(a)}}));
+  }
+  return list;
+}
+
 }  // namespace values
 
 namespace definitions {
@@ -295,6 +310,37 @@ TEST(ValueComparatorTest, ScalarsCompareByKindAndPayload) {
   });
 }
 
+// Texts are compared a word at a time: every length, with a difference at every byte, in
+// string payloads and in field names.
+TEST(ValueComparatorTest, TextsDifferingInAnyByteAreUnequal) {
+  using namespace values;
+  for (std::size_t length = 0; length <= 20; ++length) {
+    const std::string text(length, 'x');
+    std::list<Kest::BaseMessage> messages;
+    EXPECT_TRUE(ValueComparator<CompModeStrict>::Compare(Str(text), Str(text), messages));
+    EXPECT_TRUE(ValueComparator<CompModeStrict>::Compare(Struct(text, {{text, Int(1)}}),
+                                                         Struct(text, {{text, Int(1)}}),
+                                                         messages));
+    EXPECT_TRUE(messages.empty());
+    for (std::size_t at = 0; at < length; ++at) {
+      SCOPED_TRACE("length " + std::to_string(length) + ", byte " + std::to_string(at));
+      std::string other = text;
+      other[at] = 'y';
+      messages.clear();
+      EXPECT_FALSE(ValueComparator<CompModeStrict>::Compare(Str(text), Str(other), messages));
+      EXPECT_FALSE(ValueComparator<CompModeStrict>::Compare(Struct("S", {{text, Int(1)}}),
+                                                            Struct("S", {{other, Int(1)}}),
+                                                            messages));
+      EXPECT_FALSE(ValueComparator<CompModeStrict>::Compare(Struct(text), Struct(other),
+                                                            messages));
+      ASSERT_EQ(messages.size(), 3u);
+      EXPECT_EQ(messages.front().id, kNotEqual);
+      EXPECT_EQ((++messages.begin())->id, kMissing);
+      EXPECT_EQ(messages.back().id, kNames);
+    }
+  }
+}
+
 TEST(ValueComparatorTest, OptionalsCompareTheirFlagThenTheirContent) {
   using namespace values;
   RunCases({
@@ -349,6 +395,10 @@ TEST(ValueComparatorTest, GenericListsWalkFromTheLastElement) {
        List({List({Int(1)}), List({Int(2)})}),
        List({List({Int(3)}), List({Int(4)})}),
        {{kNotEqual, "Values not equal <LONG>: 1 != 3"}}},
+      {"queued elements run first to last, beyond the inline queue",
+       NumberedStructs(40),
+       NumberedStructs(40, {{5, 100}, {30, 300}}),
+       {{kNotEqual, "Values not equal <LONG>: 5 != 100"}}},
       {"two empty elements", List({nullptr}), List({nullptr}), {}},
       {"empty element against a value",
        List({nullptr}),
@@ -432,6 +482,13 @@ TEST(ValueComparatorTest, CompoundsWalkFromTheGreatestFieldName) {
        Struct("S", {{"a", Int(9)}, {"c", Int(2)}}),
        {{kMissing,
          "Missing struct field[b]: {{ S : { a : 1, b : 2, } }} ,{{ S : { a : 9, c : 2, } }} "}}},
+      {"a name found out of step is compared, and the walk goes on",
+       Struct("S", {{"a", Int(1)}, {"b", Int(2)}, {"d", Int(3)}}),
+       Struct("S", {{"b", Int(5)}, {"c", Int(0)}, {"d", Int(3)}}),
+       {{kNotEqual, "Values not equal <LONG>: 2 != 5"},
+        {kMissing,
+         "Missing struct field[a]: {{ S : { a : 1, b : 2, d : 3, } }} ,"
+         "{{ S : { b : 5, c : 0, d : 3, } }} "}}},
       {"field names match byte for byte",
        Struct("S", {{"a", Int(1)}}),
        Struct("S", {{"A", Int(1)}}),
@@ -668,6 +725,13 @@ TEST(DefinitionComparatorTest, CompoundsCompareNameCountAndFields) {
        {{kMissing,
          "Missing struct field[b]: {sd{ S : { a : INTEGER, b : INTEGER, } }} ,"
          "{sd{ S : { a : DOUBLE, c : INTEGER, } }} "}}},
+      {"a name found out of step is compared, and the walk goes on",
+       Struct("S", {{"a", Int()}, {"b", Int()}, {"d", Int()}}),
+       Struct("S", {{"b", Dbl()}, {"c", Int()}, {"d", Int()}}),
+       {{kMismatch, "Type mismatch: INTEGER != DOUBLE"},
+        {kMissing,
+         "Missing struct field[a]: {sd{ S : { a : INTEGER, b : INTEGER, d : INTEGER, } }} ,"
+         "{sd{ S : { b : DOUBLE, c : INTEGER, d : INTEGER, } }} "}}},
       {"optional field against plain field",
        Struct("S", {{"a", Opt(Int())}}),
        Struct("S", {{"a", Int()}}),
