@@ -222,14 +222,15 @@ void RapidJson(benchmark::State& state, void (*build)(Json&, int), long long (*n
   }
   state.SetItemsProcessed(state.iterations() * nodes(n));
 }
-#endif
 
-void Sizes(benchmark::internal::Benchmark* b) { b->RangeMultiplier(10)->Range(10, 100000); }
 // Object equality in RapidJSON looks every member up linearly: quadratic in the number of
 // fields, so the wide anchors stop at 10000.
 void WideAnchorSizes(benchmark::internal::Benchmark* b) {
   b->RangeMultiplier(10)->Range(10, 10000);
 }
+#endif
+
+void Sizes(benchmark::internal::Benchmark* b) { b->RangeMultiplier(10)->Range(10, 100000); }
 
 const bool kRegistered = [] {
   const struct {

@@ -2,7 +2,6 @@
 // input against it, reads the fields it needs as native values, builds the result and
 // compares it with the expected one, then ships the error of a bad call as compressed,
 // checksummed text.
-#include <iostream>
 #include <kest/data/definitions.hpp>
 #include <kest/data/value_paths.hpp>
 #include <kest/data/values.hpp>
@@ -13,9 +12,12 @@
 #include <kest/foundation/messages.hpp>
 #include <kest/validation/comparators.hpp>
 #include <kest/validation/validator.hpp>
+
+#include <iostream>
 #include <list>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace Kest::Data;
 

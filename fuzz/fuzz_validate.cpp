@@ -2,13 +2,15 @@
 // definitions under every match kind and mode. A run must end, and it must answer true
 // exactly when it appended no message.
 
-#include <boost/logic/tribool.hpp>
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
 #include <kest/data/definitions.hpp>
 #include <kest/data/values.hpp>
 #include <kest/validation/validator.hpp>
+
+#include <boost/logic/tribool.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <list>
 #include <memory>
 #include <string>

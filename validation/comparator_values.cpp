@@ -10,7 +10,6 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <utility>
 
 namespace Kest {
 namespace Data {

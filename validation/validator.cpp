@@ -1,10 +1,12 @@
-#include <cstddef>
-#include <kest/data/definition_visitors.hpp>
 #include <kest/validation/validator.hpp>
-#include <type_traits>
-#include <utility>
+
+#include <kest/data/definition_visitors.hpp>
 
 #include "validation/detail/validator_walk.hpp"
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
 
 namespace Kest {
 namespace Data {

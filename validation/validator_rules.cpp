@@ -1,12 +1,14 @@
-#include <boost/logic/tribool.hpp>
-#include <cstddef>
 #include <kest/data/definition_visitors.hpp>
 #include <kest/native/value_readers.hpp>
+
+#include "validation/detail/validator_walk.hpp"
+
+#include <boost/logic/tribool.hpp>
+
+#include <cstddef>
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include "validation/detail/validator_walk.hpp"
 
 namespace Kest {
 namespace Data {

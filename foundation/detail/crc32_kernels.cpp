@@ -1,7 +1,6 @@
 #include "foundation/detail/crc32_kernels.hpp"
 
 #include <array>
-#include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KEST_CRC32_HAVE_CLMUL 1

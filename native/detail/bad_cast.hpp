@@ -5,8 +5,6 @@
 #include <list>
 #include <string>
 
-#include "data/detail/unset_text.hpp"
-
 namespace Kest {
 namespace Data {
 namespace DataValueHelper {

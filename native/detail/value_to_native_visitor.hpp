@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/detail/unset_text.hpp"
 #include "native/detail/bad_cast.hpp"
 #include "native/detail/string_parsers.hpp"
 

@@ -1,12 +1,15 @@
-#include <gtest/gtest.h>
+#include <kest/validation/validator.hpp>
 
-#include <boost/logic/tribool.hpp>
-#include <functional>
-#include <initializer_list>
 #include <kest/data/definitions.hpp>
 #include <kest/data/values.hpp>
 #include <kest/foundation/messages.hpp>
-#include <kest/validation/validator.hpp>
+
+#include <gtest/gtest.h>
+
+#include <boost/logic/tribool.hpp>
+
+#include <functional>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <string>

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <boost/container/small_vector.hpp>
-#include <boost/utility/string_view.hpp>
 #include <kest/data/definitions.hpp>
 #include <kest/data/values.hpp>
 #include <kest/foundation/messages.hpp>
 #include <kest/validation/validator.hpp>
+
+#include <boost/container/small_vector.hpp>
+#include <boost/utility/string_view.hpp>
 
 #if defined(_MSC_VER) && !defined(__clang__)
 #include <xmmintrin.h>

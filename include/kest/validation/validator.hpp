@@ -3,6 +3,7 @@
 #include <kest/data/definitions.hpp>
 #include <kest/export.hpp>
 #include <kest/foundation/messages.hpp>
+
 #include <list>
 #include <memory>
 
