@@ -47,7 +47,7 @@ bool ReadField(boost::string_view text, std::size_t& pos, int& field) {
   return true;
 }
 
-// Without a conversion letter the spec takes `default_letter`.
+// Without a conversion letter a format `spec` takes `default_letter`.
 bool ParseSpec(boost::string_view text, char default_letter, Spec& spec) {
   std::size_t pos = 0;
   for (; pos < text.size() && Contains(kFlagChars, text[pos]); ++pos) {
@@ -66,7 +66,7 @@ bool ParseSpec(boost::string_view text, char default_letter, Spec& spec) {
   return pos == text.size();
 }
 
-// Which specifications a writer accepts; the rest print as if the spec were empty.
+// Which specifications a writer accepts; the rest print as if `spec` were empty.
 struct SpecRules {
   const char* letters;
   char default_letter;
@@ -134,7 +134,7 @@ void AppendDecimal(std::string& out, T value) {
 }
 
 // printf's field layout: `head` (sign or "0x"), `zeros` leading zeros and `body`, brought
-// to the spec's width with blanks, or under `zero_pad` with zeros after the head.
+// to the width of `spec` with blanks, or under `zero_pad` with zeros after the head.
 void AppendField(std::string& out, const Spec& spec, bool zero_pad, boost::string_view head,
                  std::size_t zeros, boost::string_view body) {
   const std::size_t length = head.size() + zeros + body.size();

@@ -35,7 +35,7 @@ KEST_API void FormatBoolArgWriter(std::string& out, boost::string_view spec, con
 // `value` points to a `const char*`; a null pointer writes nothing.
 KEST_API void FormatCStringArgWriter(std::string& out, boost::string_view spec, const void* value);
 KEST_API void FormatStringArgWriter(std::string& out, boost::string_view spec, const void* value);
-// Category name, ":" and the value in decimal; the spec is ignored.
+// Category name, ":" and the value in decimal; `spec` is ignored.
 KEST_API void FormatErrorCodeArgWriter(std::string& out, boost::string_view spec,
                                        const void* value);
 KEST_API void FormatBoostErrorCodeArgWriter(std::string& out, boost::string_view spec,
