@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/detail/c_locale.hpp"
+
 namespace Kest {
 namespace {
 
@@ -63,10 +65,6 @@ constexpr DecodeTables MakeDecodeTables() {
 constexpr DecodeTables kDecode = MakeDecodeTables();
 
 bool IsAlphabet(unsigned char c) { return kDecode.shifted[3][c] != kBadBit; }
-
-// White space as isspace decides in the "C" locale; fixed here so that the process
-// locale cannot change what is skipped.
-bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Only these are dropped from the end of the text.
 bool IsTrailingSpace(unsigned char c) { return c == '\n' || c == '\r' || c == '\t' || c == ' '; }
@@ -181,7 +179,7 @@ std::vector<unsigned char> Base64::Decode(const std::string& text, std::string& 
         continue;
       }
     }
-    if (IsSpace(in[pos])) {
+    if (detail::IsCSpace(in[pos])) {
       ++pos;
       continue;
     }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/detail/c_locale.hpp"
+
 namespace Kest {
 namespace {
 
@@ -29,7 +31,6 @@ struct Spec {
   bool HasFlag(char flag) const { return flags[std::strchr(kFlagChars, flag) - kFlagChars]; }
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // strchr that does not take the NUL for a member of `set`.
 bool Contains(const char* set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; }
@@ -37,7 +38,7 @@ bool Contains(const char* set, char c) { return c != '\0' && std::strchr(set, c)
 // Reads a decimal field of at most kMaxSpecField; false when it is larger.
 bool ReadField(boost::string_view text, std::size_t& pos, int& field) {
   unsigned value = 0;
-  for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
+  for (; pos < text.size() && detail::IsCDigit(text[pos]); ++pos) {
     value = value * 10 + static_cast<unsigned>(text[pos] - '0');
     if (value > kMaxSpecField) {
       return false;
@@ -53,7 +54,7 @@ bool ParseSpec(boost::string_view text, char default_letter, Spec& spec) {
   for (; pos < text.size() && Contains(kFlagChars, text[pos]); ++pos) {
     spec.flags[std::strchr(kFlagChars, text[pos]) - kFlagChars] = true;
   }
-  if (pos < text.size() && IsDigit(text[pos]) && !ReadField(text, pos, spec.width)) {
+  if (pos < text.size() && detail::IsCDigit(text[pos]) && !ReadField(text, pos, spec.width)) {
     return false;
   }
   if (pos < text.size() && text[pos] == '.') {
@@ -229,14 +230,12 @@ void AppendErrorCode(std::string& out, const Code& code) {
   AppendDecimal(out, code.value());
 }
 
-bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // The placeholder number as strtoull reads the first 20 characters of `text`: blanks, a
 // sign (a minus wraps), digits; no digits give 0 and overflow the largest value.
 unsigned long long ReadPosition(boost::string_view text) {
   text = text.substr(0, 20);
   std::size_t pos = 0;
-  while (pos < text.size() && IsCSpace(text[pos])) {
+  while (pos < text.size() && detail::IsCSpace(text[pos])) {
     ++pos;
   }
   bool negative = false;
@@ -245,7 +244,7 @@ unsigned long long ReadPosition(boost::string_view text) {
     ++pos;
   }
   unsigned long long value = 0;
-  for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
+  for (; pos < text.size() && detail::IsCDigit(text[pos]); ++pos) {
     const unsigned digit = static_cast<unsigned>(text[pos] - '0');
     if (value > (ULLONG_MAX - digit) / 10) {
       return ULLONG_MAX;

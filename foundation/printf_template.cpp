@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "foundation/detail/c_locale.hpp"
+
 namespace Kest {
 namespace {
 
@@ -74,7 +76,7 @@ std::string ConvertPrintfTemplate(boost::string_view printf_template) {
       state = State::Conversion;
     }
     // Flags, length modifiers and unknown characters are left to the argument's writer.
-    if ((c >= '0' && c <= '9') || c == '.') {
+    if (detail::IsCDigit(c) || c == '.') {
       digits += c;
     } else if (c == '$') {
       position = ReadPosition(digits);

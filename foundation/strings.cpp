@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/detail/c_locale.hpp"
+
 namespace Kest {
 
 namespace {
@@ -14,9 +16,6 @@ namespace {
 constexpr char kCategoryName[] = "Kest Tools Error";
 constexpr char kOtherMessage[] = "tools error";
 constexpr char kErrorTemplate[] = "{}({})";
-
-// isspace of the "C" locale, independent of the host's global locale.
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 template <typename ErrorCode>
 std::string StringOfAnyError(const ErrorCode& ec) {
@@ -33,7 +32,7 @@ std::error_code ParseResultToErrorCode(const char* end, const char* textEnd, int
   if (parseErrno == ERANGE || value < INT_MIN || value > INT_MAX) {
     return make_error_code(ToolsErrc::EmptyNamedSpecifier);
   }
-  while (end != textEnd && IsSpace(*end)) {
+  while (end != textEnd && detail::IsCSpace(*end)) {
     ++end;
   }
   return end == textEnd ? std::error_code() : make_error_code(ToolsErrc::NamedArgumentNotFound);
@@ -54,12 +53,12 @@ boost::string_view InplaceLower(boost::string_view text) {
 
 boost::string_view Trim(boost::string_view text, ETrim where) {
   if (where & TrimStart) {
-    while (!text.empty() && IsSpace(text.front())) {
+    while (!text.empty() && detail::IsCSpace(text.front())) {
       text.remove_prefix(1);
     }
   }
   if (where & TrimEnd) {
-    while (!text.empty() && IsSpace(text.back())) {
+    while (!text.empty() && detail::IsCSpace(text.back())) {
       text.remove_suffix(1);
     }
   }
