@@ -33,13 +33,17 @@ template <typename Match, typename Mode, typename Definition>
 void CheckCompound(const std::shared_ptr<const DataDefinition>& definition, const DataValue& value,
                    ValidationRun& run);
 
+// Whether a value of kind `actual` may stand where `expected` is defined, in the mode.
+template <typename Mode>
+bool KindFits(DataType expected, DataType actual) {
+  return kPermissive<Mode> ? IsDataTypeCompatible(expected, actual)
+                           : expected.value() == actual.value();
+}
+
 // The kind test of the mode, on the definition's code and the value's.
 template <typename Mode>
 bool CheckKindOf(const DataDefinition& definition, const DataValue& value, ValidationRun& run) {
-  const DataType code = definition.type();
-  const DataType valueCode = value.type();
-  const bool fits =
-      kPermissive<Mode> ? IsDataTypeCompatible(code, valueCode) : code.value() == valueCode.value();
+  const bool fits = KindFits<Mode>(definition.type(), value.type());
   if (!fits) {
     ReportTypeMismatch(run, DefinitionText(definition), value.ToString());
   }
@@ -215,8 +219,7 @@ class DefinitionToEntriesVisitor final : public DefinitionVisitor {
 
   bool CheckKindCode(DataType::Code expected) {
     const DataType valueCode = entry_.value->type();
-    const bool fits = kPermissive<Mode> ? IsDataTypeCompatible(DataType(expected), valueCode)
-                                        : expected == valueCode.value();
+    const bool fits = KindFits<Mode>(DataType(expected), valueCode);
     if (!fits) {
       ReportTypeMismatch(*run_, DataType(expected).ToString(), valueCode.ToString());
     }
