@@ -175,7 +175,7 @@ void CheckUnionCases(const UnionCaseDefinition& definition, const ValidationEntr
   const std::string& tagName = definition.tagName();
   const auto tagField = entry.parentFields->find(tagName);
   if (tagField == entry.parentFields->end()) {
-    Report(run, kFieldMissingId, tagName, definition.ToString(), TextOf(entry.value));
+    Report(run, kFieldMissingId, tagName, DefinitionText(definition), TextOf(entry.value));
     return;
   }
   const DataValue* tag = tagField->second.get();
