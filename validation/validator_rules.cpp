@@ -14,10 +14,6 @@ namespace Kest {
 namespace Data {
 namespace DataValidatorHelper {
 
-std::string TextOf(const DataValue* value) {
-  return value ? value->ToString() : std::string(kUnsetText);
-}
-
 namespace {
 
 // Collects the parts of a definition that its text form prints.

@@ -101,11 +101,6 @@ inline bool SameText(const std::string& a, const std::string& b) {
   return true;
 }
 
-template <typename T>
-std::string TextOf(const T* node) {
-  return node ? node->ToString() : std::string(kUnsetText);
-}
-
 // Appends one catalogue message and drops all pending work, so that nothing queued
 // before a report runs after it. Texts are built only here, once a difference is found.
 template <typename Work, typename... Args>

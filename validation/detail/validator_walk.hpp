@@ -35,6 +35,7 @@ constexpr char kCaseIsSetId[] = "kest.data.union.invalid.case.state.isset";
 constexpr char kCaseIsNotSetId[] = "kest.data.union.invalid.case.state.isnotset";
 
 using detail::kUnsetText;
+using detail::TextOf;
 
 using FieldValues = CompoundValue::FieldMap;
 using FieldDefinitions = DefinitionFieldMap;
@@ -151,11 +152,9 @@ void Report(ValidationRun& run, const char* id, const Args&... args) {
   run.problemFound = true;
 }
 
-// Texts for messages; an empty pointer reads "<unset>". A definition whose text form would
-// not end (a cycle through optional, list or compound definitions, which only assignment
+// A definition's text for messages. A definition whose text form would not end (a cycle through optional, list or compound definitions, which only assignment
 // can build) is named by its kind.
 std::string DefinitionText(const DataDefinition& definition);
-std::string TextOf(const DataValue* value);
 
 // The permissive kind rule: may a value of kind `valueCode` stand for a definition of
 // kind `definitionCode`. The strict rule is equality.
