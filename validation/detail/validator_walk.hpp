@@ -152,8 +152,9 @@ void Report(ValidationRun& run, const char* id, const Args&... args) {
   run.problemFound = true;
 }
 
-// A definition's text for messages. A definition whose text form would not end (a cycle through optional, list or compound definitions, which only assignment
-// can build) is named by its kind.
+// A definition's text for messages. A definition whose text form would not end (a cycle
+// through optional, list or compound definitions, which only assignment can build) is
+// named by its kind.
 std::string DefinitionText(const DataDefinition& definition);
 
 // The permissive kind rule: may a value of kind `valueCode` stand for a definition of
