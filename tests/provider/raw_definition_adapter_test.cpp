@@ -1,0 +1,113 @@
+#include <kest/data/definitions.hpp>
+#include <kest/provider/raw_definition_adapter.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace Kest::Data;
+
+using DefinitionPtr = std::shared_ptr<const DataDefinition>;
+
+std::string Serialize(const DefinitionPtr& definition, char separator = '\0') {
+  std::stringbuf buffer;
+  Kest::ORange out{&buffer};
+  const std::list<Kest::BaseMessage> messages;
+  RawDefinitionAdapter::SerializeDefinitionEntries(definition, separator, &out, messages);
+  return buffer.str();
+}
+
+DefinitionPtr AddInput() {
+  return StructDefinition::GetInstance(
+      "demo.add_input",
+      {{"a", IntegerDefinition::GetInstance()},
+       {"b", OptionalDefinition::GetInstance(StringDefinition::GetInstance())}});
+}
+
+TEST(RawDefinitionAdapter, WritesEachKind) {
+  const auto always = [](const std::string&) { return true; };
+  const auto any_tag = [](const std::string&) { return boost::logic::tribool(true); };
+  const struct {
+    const char* name;
+    DefinitionPtr definition;
+    std::string text;
+  } rows[] = {
+      {"void", VoidDefinition::GetInstance(), "VOID"},
+      {"opaque", OpaqueDefinition::GetInstance(), "OPAQUE"},
+      {"integer", IntegerDefinition::GetInstance(), "LONG"},
+      {"double", DoubleDefinition::GetInstance(), "DOUBLE"},
+      {"boolean", BooleanDefinition::GetInstance(), "BOOLEAN"},
+      {"blob", BlobDefinition::GetInstance(), "BINARY"},
+      {"string", StringDefinition::GetInstance(), "STRING"},
+      {"secret", SecretDefinition::GetInstance(), "SECRET"},
+      {"one-of", IsOneOfDefinition::GetInstance(always), "STRING"},
+      {"union case",
+       UnionCaseDefinition::GetInstance(StringDefinition::GetInstance(), "tag", any_tag),
+       "OPTIONALSTRING"},
+      {"list of lists",
+       ListDefinition::GetInstance(ListDefinition::GetInstance(StringDefinition::GetInstance())),
+       "LISTLISTSTRING"},
+      {"structure", AddInput(), "STRUCTUREdemo.add_input<aLONGbOPTIONALSTRING>"},
+      {"structure without fields", StructDefinition::GetInstance("demo.empty"),
+       "STRUCTUREdemo.empty"},
+      {"error",
+       ErrorDefinition::GetInstance("demo.overflow",
+                                    {{"message", StringDefinition::GetInstance()}}),
+       "ERRORdemo.overflow<messageSTRING>"},
+      {"dynamic structure", DynamicStructureDefinition::GetInstance(), "DYNAMIC_STRUCTURE"},
+      {"dynamic error with fields",
+       DynamicErrorDefinition::GetInstance({{"code", IntegerDefinition::GetInstance()}}),
+       "ANY_ERROR<codeLONG>"},
+      {"reference", StructRefDefinition::GetInstance("demo.node"), "STRUCTURE_REFdemo.node"},
+      {"nested structures",
+       StructDefinition::GetInstance(
+           "outer", {{"z", VoidDefinition::GetInstance()},
+                     {"in", StructDefinition::GetInstance(
+                                "inner", {{"x", BooleanDefinition::GetInstance()}})}}),
+       "STRUCTUREouter<inSTRUCTUREinner<xBOOLEAN>zVOID>"},
+      {"empty pointers write nothing",
+       StructDefinition::GetInstance("s", {{"f", nullptr}, {"l", ListDefinition::GetInstance(
+                                                                     nullptr)}}),
+       "STRUCTUREs<flLIST>"},
+      {"no definition", nullptr, ""},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(Serialize(row.definition), row.text) << row.name;
+  }
+}
+
+TEST(RawDefinitionAdapter, SeparatorStandsBetweenPieces) {
+  const auto s = StructDefinition::GetInstance("S", {{"a", IntegerDefinition::GetInstance()}});
+  EXPECT_EQ(Serialize(s, ' '), "STRUCTURE S < a LONG >");
+  EXPECT_EQ(Serialize(AddInput(), ','),
+            "STRUCTURE,demo.add_input,<,a,LONG,b,OPTIONAL,STRING,>");
+  EXPECT_EQ(Serialize(StructRefDefinition::GetInstance("n"), ' '), "STRUCTURE_REF n");
+}
+
+TEST(RawDefinitionAdapter, ReferenceEndsARecursiveType) {
+  const auto ref = StructRefDefinition::GetInstance("demo.node");
+  const auto node = StructDefinition::GetInstance(
+      "demo.node", {{"next", OptionalDefinition::GetInstance(ref)}});
+  ref->targetDefinition(node);
+  EXPECT_EQ(Serialize(node), "STRUCTUREdemo.node<nextOPTIONALSTRUCTURE_REFdemo.node>");
+}
+
+TEST(RawDefinitionAdapter, DeepNestingStaysOffTheCallStack) {
+  constexpr int kDepth = 200000;
+  DefinitionPtr definition = IntegerDefinition::GetInstance();
+  for (int i = 0; i < kDepth; ++i) {
+    definition = ListDefinition::GetInstance(definition);
+  }
+  const std::string text = Serialize(definition);
+  std::string expected;
+  for (int i = 0; i < kDepth; ++i) {
+    expected += "LIST";
+  }
+  expected += "LONG";
+  EXPECT_EQ(text, expected);
+}
+
+}  // namespace
