@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Kest {
 namespace Data {
@@ -46,10 +47,10 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
       Enqueue(*d, &CompoundStep<ErrorDefinition>);
     }
     void Visit(const std::shared_ptr<const OptionalDefinition>& d) override {
-      Enqueue(*d, &ElementStep<OptionalDefinition>);
+      Enqueue(*d, &ElementStep);
     }
     void Visit(const std::shared_ptr<const ListDefinition>& d) override {
-      Enqueue(*d, &ElementStep<ListDefinition>);
+      Enqueue(*d, &ElementStep);
     }
     void Visit(const std::shared_ptr<const StructDefinition>& d) override {
       Enqueue(*d, &CompoundStep<StructDefinition>);
@@ -59,7 +60,7 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
     }
     void Visit(const std::shared_ptr<const IsOneOfDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const UnionCaseDefinition>& d) override {
-      Enqueue(*d, &UnionCaseStep);
+      Enqueue(*d, &ElementStep);
     }
 
    private:
@@ -93,9 +94,16 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
     return false;
   }
 
-  // The element of a definition of kind LIST or OPTIONAL; optional and union-case
-  // definitions both carry OPTIONAL. The container owns it, so the pointer outlives the
-  // copy returned here.
+  // Whether a definition hands its comparison over to its element: list, optional and
+  // union-case definitions.
+  static bool HandsOver(const DataDefinition& definition) {
+    return dynamic_cast<const ListDefinition*>(&definition) ||
+           dynamic_cast<const OptionalDefinition*>(&definition) ||
+           dynamic_cast<const UnionCaseDefinition*>(&definition);
+  }
+
+  // The element of a list, optional or union-case definition; null for the other
+  // classes. The container owns it, so the pointer outlives the copy returned here.
   static const DataDefinition* ElementOf(const DataDefinition& definition) {
     if (const auto* list = dynamic_cast<const ListDefinition*>(&definition)) {
       return list->elementDefinition().get();
@@ -109,32 +117,52 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
     return nullptr;
   }
 
-  // The step of list and optional definitions.
-  template <typename T>
-  static void ElementStep(const DataDefinition& first, const DataDefinition& second, Work& work,
-                          Messages& messages) {
-    if (CheckDefinitionKinds(first, second, work, messages)) {
-      VisitDefinitionPair(static_cast<const T&>(first).elementDefinition().get(),
-                          ElementOf(second), work, messages);
+  // The kind test of a list, optional or union-case pair; two union cases must also
+  // share their tag. A union case against a plain optional passes, either way round, so
+  // that the comparison stays symmetric.
+  static bool ElementsComparable(const DataDefinition& first, const DataDefinition& second,
+                                 Work& work, Messages& messages) {
+    if (!CheckDefinitionKinds(first, second, work, messages)) {
+      return false;
     }
+    const auto first_case = dynamic_cast<const UnionCaseDefinition*>(&first);
+    const auto second_case = dynamic_cast<const UnionCaseDefinition*>(&second);
+    if (first_case && second_case &&
+        !UnionCaseDefinition::Compare(
+            std::static_pointer_cast<const UnionCaseDefinition>(first.GetConstPtr()),
+            std::static_pointer_cast<const UnionCaseDefinition>(second.GetConstPtr()))) {
+      comparison::ReportTexts(work, messages, detail::kTypeMismatchId, &first, &second);
+      return false;
+    }
+    return true;
   }
 
-  // A union case against a plain optional compares the elements only, as the optional
-  // against a union case does, so that the comparison stays symmetric.
-  static void UnionCaseStep(const DataDefinition& first, const DataDefinition& second,
-                            Work& work, Messages& messages) {
-    if (!CheckDefinitionKinds(first, second, work, messages)) {
-      return;
+  // The step of list, optional and union-case definitions: the comparison is handed over
+  // to the elements. Chains of such hand-overs are followed here under the cycle guard,
+  // since a definition may contain itself (assignment builds one) and the chain would
+  // then never end; it ends with one report instead. A pair's successor depends only on
+  // the pair, so a repeated pair is a cycle.
+  static void ElementStep(const DataDefinition& first, const DataDefinition& second, Work& work,
+                          Messages& messages) {
+    using Pair = std::pair<const DataDefinition*, const DataDefinition*>;
+    Pair pair{&first, &second};
+    detail::CycleGuard<Pair> guard(pair);
+    while (ElementsComparable(*pair.first, *pair.second, work, messages)) {
+      const Pair next{ElementOf(*pair.first), ElementOf(*pair.second)};
+      if (!comparison::BothSet(next.first, next.second, work, messages)) {
+        return;
+      }
+      if (!HandsOver(*next.first)) {
+        VisitDefinitionPair(next.first, next.second, work, messages);
+        return;
+      }
+      if (guard.Repeats(next)) {
+        comparison::ReportTexts(work, messages, detail::kTypeMismatchId, next.first,
+                                next.second);
+        return;
+      }
+      pair = next;
     }
-    const auto first_case =
-        std::static_pointer_cast<const UnionCaseDefinition>(first.GetConstPtr());
-    const auto second_case =
-        std::dynamic_pointer_cast<const UnionCaseDefinition>(second.GetConstPtr());
-    if (second_case && !UnionCaseDefinition::Compare(first_case, second_case)) {
-      comparison::ReportTexts(work, messages, detail::kTypeMismatchId, &first, &second);
-      return;
-    }
-    VisitDefinitionPair(first_case->elementDefinition().get(), ElementOf(second), work, messages);
   }
 
   template <typename T>

@@ -4,7 +4,6 @@
 
 #include "validation/detail/validator_walk.hpp"
 
-#include <cstddef>
 #include <type_traits>
 #include <utility>
 
@@ -254,22 +253,15 @@ class DefinitionToEntriesVisitor final : public DefinitionVisitor {
     next_ = std::move(next);
   }
 
-  // Brent's cycle detection over the chain of hand-overs: the successor of a definition
-  // depends only on it and on the value, so meeting one twice means the chain never ends.
+  // The successor of a definition in the chain of hand-overs depends only on it and on
+  // the value, so the cycle guard sees every chain that never ends.
   void FollowHandOvers(const DataDefinition* start) {
-    const DataDefinition* mark = start;
-    std::size_t power = 1;
-    std::size_t steps = 0;
+    CycleGuard<const DataDefinition*> guard(start);
     while (next_) {
       const std::shared_ptr<const DataDefinition> current = std::move(next_);
-      if (current.get() == mark) {
+      if (guard.Repeats(current.get())) {
         ReportTypeMismatch(*run_, current->type().ToString(), entry_.value->ToString());
         break;
-      }
-      if (++steps == power) {
-        mark = current.get();
-        power *= 2;
-        steps = 0;
       }
       current->AcceptVisitor(*this);
     }

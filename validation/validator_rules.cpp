@@ -98,11 +98,15 @@ bool PrintsFinitely(const DataDefinition& root) {
 }
 
 }  // namespace
+}  // namespace DataValidatorHelper
 
-std::string DefinitionText(const DataDefinition& definition) {
-  return PrintsFinitely(definition) ? definition.ToString()
-                                    : std::string(definition.type().ToString());
+std::string detail::DefinitionText(const DataDefinition& definition) {
+  return DataValidatorHelper::PrintsFinitely(definition)
+             ? definition.ToString()
+             : std::string(definition.type().ToString());
 }
+
+namespace DataValidatorHelper {
 
 bool IsDataTypeCompatible(DataType definitionCode, DataType valueCode) {
   const auto value = valueCode.value();

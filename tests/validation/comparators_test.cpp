@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
 #include <list>
@@ -898,6 +902,72 @@ TEST(DefinitionComparatorTest, DeepNestingCostsNoNativeStack) {
   ReleaseOutermostFirst(first);
   ReleaseOutermostFirst(same);
   ReleaseOutermostFirst(other);
+}
+
+
+// Definitions that contain themselves can only be built by assigning one definition over
+// another; the test breaks its cycles again so that nothing leaks. A comparison that never
+// ended would hang, so the comparisons run in a child process under an alarm, which
+// prints what it found.
+TEST(DefinitionComparatorDeathTest, SelfContainingDefinitionsEndWithOneReport) {
+  using namespace definitions;
+  auto optional = OptionalDefinition::GetInstance(nullptr);
+  *optional = *OptionalDefinition::GetInstance(optional);
+  auto twin = OptionalDefinition::GetInstance(nullptr);
+  *twin = *OptionalDefinition::GetInstance(twin);
+  auto list = ListDefinition::GetInstance(nullptr);
+  *list = *ListDefinition::GetInstance(list);
+  auto unionCase = UnionCaseDefinition::GetInstance(nullptr, "kind", nullptr);
+  *unionCase = UnionCaseDefinition(unionCase, "kind", nullptr);
+  // optional -> list -> optional.
+  auto outer = OptionalDefinition::GetInstance(nullptr);
+  auto inner = ListDefinition::GetInstance(outer);
+  *outer = *OptionalDefinition::GetInstance(inner);
+
+  const struct {
+    const char* name;
+    DefinitionPtr first;
+    DefinitionPtr second;
+    const char* text;
+  } rows[] = {
+      {"optional against itself", optional, optional, "Type mismatch: OPTIONAL != OPTIONAL"},
+      {"optional against its twin", optional, twin, "Type mismatch: OPTIONAL != OPTIONAL"},
+      {"optional against one more level of itself", optional, Opt(optional),
+       "Type mismatch: OPTIONAL != OPTIONAL"},
+      {"list against itself", list, list, "Type mismatch: LIST != LIST"},
+      {"union case against itself", unionCase, unionCase, "Type mismatch: OPTIONAL != OPTIONAL"},
+      {"union case against the optional", unionCase, optional,
+       "Type mismatch: OPTIONAL != OPTIONAL"},
+      {"two-step cycle against itself", outer, outer, "Type mismatch: LIST != LIST"},
+      {"inside structures", Struct("S", {{"a", list}}), Struct("S", {{"a", list}}),
+       "Type mismatch: LIST != LIST"},
+      {"against a plain optional: texts by kind", optional, Opt(Int()),
+       "Type mismatch: OPTIONAL != INTEGER"},
+      {"against a list of lists", Opt(list), Opt(List(List(Dbl()))),
+       "Type mismatch: LIST != DOUBLE"},
+  };
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        for (const auto& row : rows) {
+          std::list<Kest::BaseMessage> messages;
+          const bool equal = DefinitionComparator::Compare(row.first, row.second, messages);
+          if (equal || messages.size() != 1 || messages.front().id != kMismatch ||
+              messages.front().default_message != row.text) {
+            std::fprintf(stderr, "%s: %s, %zu messages, first \"%s\"\n", row.name,
+                         equal ? "equal" : "unequal", messages.size(),
+                         messages.empty() ? "" : messages.front().default_message.c_str());
+            std::_Exit(1);
+          }
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  *optional = *OptionalDefinition::GetInstance(nullptr);
+  *twin = *OptionalDefinition::GetInstance(nullptr);
+  *list = *ListDefinition::GetInstance(nullptr);
+  *unionCase = UnionCaseDefinition(nullptr, "kind", nullptr);
+  *outer = *OptionalDefinition::GetInstance(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/detail/unset_text.hpp"
+#include "validation/detail/cycle_guard.hpp"
 #include "validation/detail/message_ids.hpp"
 
 // Pieces shared by the definition and the value comparator.
@@ -109,17 +110,27 @@ void Report(Work& work, std::list<BaseMessage>& messages, const char* id, const 
   work.clear();
 }
 
+// The text of a compared node. A definition whose text form would not end is named by
+// its kind.
+template <typename Node>
+std::string NodeText(const Node* node) {
+  return TextOf(node);
+}
+inline std::string NodeText(const DataDefinition* definition) {
+  return definition ? DefinitionText(*definition) : std::string(kUnsetText);
+}
+
 // A report whose arguments end with the texts of the two nodes, first side first.
 template <typename Work, typename Node>
 KEST_COMPARISON_REPORT void ReportTexts(Work& work, std::list<BaseMessage>& messages,
                                         const char* id, const Node* first, const Node* second) {
-  Report(work, messages, id, TextOf(first), TextOf(second));
+  Report(work, messages, id, NodeText(first), NodeText(second));
 }
 template <typename Work, typename Node>
 KEST_COMPARISON_REPORT void ReportTexts(Work& work, std::list<BaseMessage>& messages,
                                         const char* id, const std::string& lead,
                                         const Node* first, const Node* second) {
-  Report(work, messages, id, lead, TextOf(first), TextOf(second));
+  Report(work, messages, id, lead, NodeText(first), NodeText(second));
 }
 
 // Below the roots an empty pointer equals only another empty pointer, and one empty side

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "data/detail/unset_text.hpp"
+#include "validation/detail/cycle_guard.hpp"
 #include "validation/detail/message_ids.hpp"
 
 // The state of one validation run and the rules that do not depend on the match kind or
@@ -27,6 +28,8 @@ namespace Data {
 namespace DataValidatorHelper {
 
 using detail::kTypeMismatchId;
+using detail::CycleGuard;
+using detail::DefinitionText;
 constexpr char kValueUnknownId[] = "kest.data.value.unknown";
 constexpr char kFieldMissingId[] = "kest.data.compound.field.missing";
 constexpr char kFieldExtraId[] = "kest.data.compound.field.extra";
@@ -151,11 +154,6 @@ void Report(ValidationRun& run, const char* id, const Args&... args) {
   run.queue.clear();
   run.problemFound = true;
 }
-
-// A definition's text for messages. A definition whose text form would not end (a cycle
-// through optional, list or compound definitions, which only assignment can build) is
-// named by its kind.
-std::string DefinitionText(const DataDefinition& definition);
 
 // The permissive kind rule: may a value of kind `valueCode` stand for a definition of
 // kind `definitionCode`. The strict rule is equality.
