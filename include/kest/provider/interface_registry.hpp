@@ -1,0 +1,105 @@
+#pragma once
+
+#include <kest/export.hpp>
+#include <kest/foundation/messages.hpp>
+#include <kest/provider/api_interface.hpp>
+#include <kest/provider/dummy_mutex.hpp>
+#include <kest/provider/registry_checksum.hpp>
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Kest {
+namespace Provider {
+
+// The interfaces a provider publishes, found by identifier and summed into a checksum.
+class KEST_API AsyncApiInterfaceContainer {
+ public:
+  AsyncApiInterfaceContainer() = default;
+  AsyncApiInterfaceContainer(const AsyncApiInterfaceContainer& other) = default;
+  AsyncApiInterfaceContainer& operator=(const AsyncApiInterfaceContainer& other) = default;
+
+  // False, with "kest.provider.interface.already.registered", when an interface of that
+  // name is registered; false without a message for an empty interface or identifier.
+  virtual bool Add(const std::shared_ptr<const AsyncApiInterface>& iface,
+                   std::list<BaseMessage>& messages) = 0;
+  // False, with "kest.provider.interface.unknown" and `iface` untouched, when no interface
+  // of that name is registered.
+  virtual bool Find(std::shared_ptr<const Core::InterfaceIdentifier> id,
+                    std::shared_ptr<const AsyncApiInterface>& iface,
+                    std::list<BaseMessage>& messages) const = 0;
+  // Calls `callback` per interface in name order, on the set registered when it began.
+  virtual void ForEach(
+      const std::function<void(const std::shared_ptr<const AsyncApiInterface>&)>& callback)
+      const = 0;
+  // See `ComputeRegistryChecksum`; computed when the set changes, never when read.
+  virtual std::string checksum() const = 0;
+  virtual ~AsyncApiInterfaceContainer();
+};
+
+// The registry, copy-on-write: each `Add` builds a new map and swaps it in, so `Find` and
+// `ForEach` work on a snapshot and hold the lock only to copy a pointer. With `std::mutex`
+// any number of threads may use it at once; with `Kest::DummyMutex` one thread at a time,
+// and it can then be copied (the copy shares the map) and moved. The checksum is computed
+// under the lock and calls the interfaces' methods and definitions, which therefore must
+// not call the same registry: the plain mutex does not allow re-entry. A failing `Add`,
+// a throwing host call included, leaves the registry as it was.
+template <class Mutex>
+class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceContainer {
+ public:
+  using InterfaceList = std::list<std::shared_ptr<const AsyncApiInterface>>;
+
+  // Defined only where `Mutex` is copyable, as `Kest::DummyMutex` is.
+  AsyncApiInterfaceConcurrentContainer(const AsyncApiInterfaceConcurrentContainer& other) =
+      default;
+  AsyncApiInterfaceConcurrentContainer(AsyncApiInterfaceConcurrentContainer&& other) = default;
+  AsyncApiInterfaceConcurrentContainer& operator=(
+      const AsyncApiInterfaceConcurrentContainer& other) = default;
+  AsyncApiInterfaceConcurrentContainer& operator=(AsyncApiInterfaceConcurrentContainer&& other) =
+      default;
+  ~AsyncApiInterfaceConcurrentContainer() override;
+
+  static std::shared_ptr<AsyncApiInterfaceConcurrentContainer> GetInstance();
+  // Of interfaces with the same name the first is kept; empty ones are skipped.
+  static std::shared_ptr<AsyncApiInterfaceConcurrentContainer> GetInstance(
+      const InterfaceList& interfaces);
+
+  bool Add(const std::shared_ptr<const AsyncApiInterface>& iface,
+           std::list<BaseMessage>& messages) override;
+  bool Find(std::shared_ptr<const Core::InterfaceIdentifier> id,
+            std::shared_ptr<const AsyncApiInterface>& iface,
+            std::list<BaseMessage>& messages) const override;
+  void ForEach(const std::function<void(const std::shared_ptr<const AsyncApiInterface>&)>&
+                   callback) const override;
+  std::string checksum() const override;
+
+ private:
+  // The checksum always belongs to the map beside it; a map once stored never changes.
+  // A move leaves the source with an empty text and no map.
+  struct Snapshot {
+    Snapshot() = default;
+    Snapshot(const Snapshot& other) = default;
+    Snapshot& operator=(const Snapshot& other) = default;
+    Snapshot(Snapshot&& other) noexcept;
+    Snapshot& operator=(Snapshot&& other) noexcept;
+
+    std::string checksum;
+    std::shared_ptr<const InterfaceMap> interfaces;
+  };
+
+  explicit AsyncApiInterfaceConcurrentContainer(const InterfaceList& interfaces);
+
+  std::shared_ptr<const InterfaceMap> Interfaces() const;
+
+  mutable Mutex mutex_;
+  Snapshot snapshot_;
+};
+
+extern template class KEST_API AsyncApiInterfaceConcurrentContainer<std::mutex>;
+extern template class KEST_API AsyncApiInterfaceConcurrentContainer<DummyMutex>;
+
+}  // namespace Provider
+}  // namespace Kest

@@ -1,0 +1,216 @@
+#include <kest/provider/interface_registry.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "test_method.hpp"
+
+namespace {
+
+using namespace Kest::Provider;
+using kest_test::InterfaceId;
+using kest_test::TestMethod;
+using Kest::Data::IntegerDefinition;
+
+using Messages = std::list<Kest::BaseMessage>;
+
+std::shared_ptr<const AsyncApiInterface> Iface(const std::string& name) {
+  return AsyncApiInterface::GetInstance(
+      InterfaceId(name), {TestMethod::Make("m", IntegerDefinition::GetInstance(),
+                                           IntegerDefinition::GetInstance())});
+}
+
+std::vector<std::string> Names(const AsyncApiInterfaceContainer& registry) {
+  std::vector<std::string> names;
+  registry.ForEach([&](const std::shared_ptr<const AsyncApiInterface>& iface) {
+    names.push_back(iface->id()->name);
+  });
+  return names;
+}
+
+template <class Registry>
+class RegistryTest : public ::testing::Test {};
+using Variants = ::testing::Types<AsyncApiInterfaceConcurrentContainer<std::mutex>,
+                                  AsyncApiInterfaceConcurrentContainer<Kest::DummyMutex>>;
+TYPED_TEST_SUITE(RegistryTest, Variants);
+
+TYPED_TEST(RegistryTest, AddsFindsAndRefusesASecondOfTheSameName) {
+  const auto registry = TypeParam::GetInstance();
+  EXPECT_EQ(registry->checksum(), "00000000");
+  EXPECT_TRUE(Names(*registry).empty());
+
+  Messages messages;
+  const auto b = Iface("demo.b");
+  ASSERT_TRUE(registry->Add(b, messages));
+  ASSERT_TRUE(registry->Add(Iface("demo.a"), messages));
+  EXPECT_TRUE(messages.empty());
+  const std::string checksum = registry->checksum();
+  EXPECT_EQ(checksum, TypeParam::GetInstance({Iface("demo.a"), b})->checksum());
+  EXPECT_EQ(Names(*registry), (std::vector<std::string>{"demo.a", "demo.b"}));
+
+  EXPECT_FALSE(registry->Add(Iface("demo.b"), messages));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front().id, "kest.provider.interface.already.registered");
+  EXPECT_EQ(messages.front().default_message, "Interface already registered: demo.b");
+  EXPECT_EQ(registry->checksum(), checksum);
+
+  // Found by name, whatever the identifier object.
+  std::shared_ptr<const AsyncApiInterface> found;
+  messages.clear();
+  ASSERT_TRUE(registry->Find(InterfaceId("demo.b"), found, messages));
+  EXPECT_EQ(found, b);
+  EXPECT_FALSE(registry->Find(InterfaceId("demo.B"), found, messages));
+  EXPECT_EQ(found, b);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.front().id, "kest.provider.interface.unknown");
+  EXPECT_EQ(messages.front().default_message, "Unknown interface: demo.B");
+}
+
+TYPED_TEST(RegistryTest, RefusesEmptyInterfacesSilently) {
+  const auto registry = TypeParam::GetInstance({nullptr, Iface("x"), Iface("x")});
+  EXPECT_EQ(Names(*registry), std::vector<std::string>{"x"});
+  Messages messages;
+  EXPECT_FALSE(registry->Add(nullptr, messages));
+  EXPECT_FALSE(registry->Add(AsyncApiInterface::GetInstance(nullptr, {}), messages));
+  EXPECT_TRUE(messages.empty());
+  std::shared_ptr<const AsyncApiInterface> found;
+  EXPECT_FALSE(registry->Find(nullptr, found, messages));
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TYPED_TEST(RegistryTest, ForEachWalksTheSetAsItWasWhenItBegan) {
+  const auto registry = TypeParam::GetInstance({Iface("demo.a"), Iface("demo.c")});
+  std::vector<std::string> seen;
+  registry->ForEach([&](const std::shared_ptr<const AsyncApiInterface>& iface) {
+    seen.push_back(iface->id()->name);
+    Messages messages;
+    registry->Add(Iface("demo.b" + iface->id()->name), messages);
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"demo.a", "demo.c"}));
+  EXPECT_EQ(Names(*registry).size(), 4u);
+
+  EXPECT_THROW(registry->ForEach(nullptr), std::bad_function_call);
+  TypeParam::GetInstance()->ForEach(nullptr);
+}
+
+// Throws from its input definition once armed: a host call failing in the checksum.
+class ThrowingMethod : public TestMethod {
+ public:
+  explicit ThrowingMethod(const std::atomic<bool>& armed)
+      : TestMethod("boom", IntegerDefinition::GetInstance(), IntegerDefinition::GetInstance()),
+        armed_(armed) {}
+  DefinitionPtr inputDefinition() const override {
+    if (armed_) {
+      throw std::runtime_error("host failure");
+    }
+    return TestMethod::inputDefinition();
+  }
+
+ private:
+  const std::atomic<bool>& armed_;
+};
+
+TYPED_TEST(RegistryTest, AThrowingHostCallLeavesTheRegistryAsItWas) {
+  std::atomic<bool> armed{false};
+  const auto registry = TypeParam::GetInstance({Iface("demo.a")});
+  const std::string checksum = registry->checksum();
+  armed = true;
+  const auto bad = AsyncApiInterface::GetInstance(
+      InterfaceId("demo.bad"), {std::make_shared<const ThrowingMethod>(armed)});
+  Messages messages;
+  EXPECT_THROW(registry->Add(bad, messages), std::runtime_error);
+  EXPECT_EQ(registry->checksum(), checksum);
+  EXPECT_EQ(Names(*registry), std::vector<std::string>{"demo.a"});
+  armed = false;
+  EXPECT_TRUE(registry->Add(bad, messages));
+}
+
+TEST(UnlockedRegistry, CopySharesTheMapUntilEitherAdds) {
+  using Registry = AsyncApiInterfaceConcurrentContainer<Kest::DummyMutex>;
+  const auto a = Iface("demo.a");
+  Registry source = *Registry::GetInstance({a});
+  Registry copy(source);
+  std::shared_ptr<const AsyncApiInterface> fromSource, fromCopy;
+  Messages messages;
+  ASSERT_TRUE(source.Find(a->id(), fromSource, messages));
+  ASSERT_TRUE(copy.Find(a->id(), fromCopy, messages));
+  EXPECT_EQ(fromSource, fromCopy);
+
+  ASSERT_TRUE(copy.Add(Iface("demo.b"), messages));
+  EXPECT_EQ(Names(source), std::vector<std::string>{"demo.a"});
+  EXPECT_EQ(Names(copy), (std::vector<std::string>{"demo.a", "demo.b"}));
+  EXPECT_NE(source.checksum(), copy.checksum());
+
+  Registry moved(std::move(copy));
+  EXPECT_EQ(Names(moved).size(), 2u);
+  EXPECT_EQ(copy.checksum(), "");
+  EXPECT_TRUE(Names(copy).empty());
+  EXPECT_FALSE(copy.Find(a->id(), fromCopy, messages));
+  // A moved-from registry still takes new interfaces.
+  EXPECT_TRUE(copy.Add(Iface("demo.c"), messages));
+}
+
+// Writers add disjoint interfaces while readers find them and call their methods; every
+// add succeeds once and the final checksum covers all of them.
+TEST(LockedRegistry, ConcurrentAddsAndFindsAllLand) {
+  using Registry = AsyncApiInterfaceConcurrentContainer<std::mutex>;
+  constexpr int kWriters = 4;
+  constexpr int kReaders = 4;
+  constexpr int kPerWriter = 40;
+  const auto registry = Registry::GetInstance();
+  std::list<std::shared_ptr<const AsyncApiInterface>> all;
+  std::vector<std::vector<std::shared_ptr<const AsyncApiInterface>>> batches(kWriters);
+  for (int w = 0; w < kWriters; ++w) {
+    for (int i = 0; i < kPerWriter; ++i) {
+      batches[w].push_back(Iface("demo.w" + std::to_string(w) + "." + std::to_string(i)));
+      all.push_back(batches[w].back());
+    }
+  }
+  std::atomic<int> added{0};
+  std::atomic<bool> done{false};
+  std::atomic<long> calls{0};
+  std::vector<std::thread> threads;
+  for (int w = 0; w < kWriters; ++w) {
+    threads.emplace_back([&, w] {
+      for (const auto& iface : batches[w]) {
+        Messages messages;
+        if (registry->Add(iface, messages)) {
+          ++added;
+        }
+      }
+    });
+  }
+  for (int r = 0; r < kReaders; ++r) {
+    threads.emplace_back([&, r] {
+      while (!done) {
+        Messages messages;
+        std::shared_ptr<const AsyncApiInterface> found;
+        const auto& target = batches[r % kWriters][kPerWriter - 1];
+        if (registry->Find(target->id(), found, messages)) {
+          std::shared_ptr<const AsyncApiMethod> method;
+          if (found->method("m", method, messages) && method->inputDefinition()) {
+            ++calls;
+          }
+        }
+        registry->checksum();
+      }
+    });
+  }
+  for (int w = 0; w < kWriters; ++w) {
+    threads[w].join();
+  }
+  done = true;
+  for (std::size_t t = kWriters; t < threads.size(); ++t) {
+    threads[t].join();
+  }
+  EXPECT_EQ(added.load(), kWriters * kPerWriter);
+  EXPECT_EQ(Names(*registry).size(), all.size());
+  EXPECT_EQ(registry->checksum(),
+            AsyncApiInterfaceConcurrentContainer<Kest::DummyMutex>::GetInstance(all)->checksum());
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include <kest/provider/interface_registry.hpp>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+
+#include "test_method.hpp"
+
+namespace {
+
+using namespace Kest::Data;
+using namespace Kest::Provider;
+using kest_test::InterfaceId;
+using kest_test::TestMethod;
+
+std::string ZlibHex(const std::string& text) {
+  const uLong sum =
+      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()),
+            static_cast<uInt>(text.size()));
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08lx", sum);
+  return hex;
+}
+
+std::shared_ptr<const DataDefinition> AddInput() {
+  return StructDefinition::GetInstance(
+      "demo.add_input",
+      {{"a", IntegerDefinition::GetInstance()},
+       {"b", OptionalDefinition::GetInstance(StringDefinition::GetInstance())}});
+}
+
+std::shared_ptr<const DataDefinition> Overflow() {
+  return ErrorDefinition::GetInstance("demo.overflow",
+                                      {{"message", StringDefinition::GetInstance()}});
+}
+
+std::shared_ptr<const DataDefinition> Underflow() {
+  return ErrorDefinition::GetInstance("demo.underflow", {});
+}
+
+std::shared_ptr<const AsyncApiInterface> DemoInterface(
+    bool reversed, std::list<std::shared_ptr<const DataDefinition>> addErrors = {Overflow()}) {
+  const auto add = TestMethod::Make("add", AddInput(), IntegerDefinition::GetInstance(),
+                                    std::move(addErrors));
+  const auto ping =
+      TestMethod::Make("ping", VoidDefinition::GetInstance(), VoidDefinition::GetInstance());
+  std::list<std::shared_ptr<const AsyncApiMethod>> methods{add, ping};
+  if (reversed) {
+    methods.reverse();
+  }
+  return AsyncApiInterface::GetInstance(InterfaceId("demo.iface"), methods);
+}
+
+std::string ChecksumOf(const std::list<std::shared_ptr<const AsyncApiInterface>>& interfaces) {
+  return AsyncApiInterfaceConcurrentContainer<Kest::DummyMutex>::GetInstance(interfaces)
+      ->checksum();
+}
+
+TEST(RegistryChecksum, GoldenTextAndDigest) {
+  const std::string golden =
+      "demo.ifaceaddSTRUCTUREdemo.add_input<aLONGbOPTIONALSTRING>LONG"
+      "ERRORdemo.overflow<messageSTRING>pingVOIDVOID";
+  EXPECT_EQ(ZlibHex(golden), "b3750ea5");
+  EXPECT_EQ(ChecksumOf({DemoInterface(false)}), "b3750ea5");
+  EXPECT_EQ(ChecksumOf({}), "00000000");
+  EXPECT_EQ(ZlibHex(""), "00000000");
+}
+
+TEST(RegistryChecksum, CoversEveryPieceInNameOrder) {
+  const auto other = AsyncApiInterface::GetInstance(
+      InterfaceId("alpha"),
+      {TestMethod::Make("m", StringDefinition::GetInstance(), nullptr, {nullptr})});
+  // An empty definition contributes no text.
+  const std::string text =
+      "alphamSTRING"
+      "demo.ifaceaddSTRUCTUREdemo.add_input<aLONGbOPTIONALSTRING>LONG"
+      "ERRORdemo.overflow<messageSTRING>pingVOIDVOID";
+  EXPECT_EQ(ChecksumOf({DemoInterface(true), other}), ZlibHex(text));
+  EXPECT_EQ(ChecksumOf({other, DemoInterface(false)}), ZlibHex(text));
+}
+
+TEST(RegistryChecksum, OrderOfErrorDefinitionsCounts) {
+  const auto forward = ChecksumOf({DemoInterface(false, {Overflow(), Underflow()})});
+  const auto backward = ChecksumOf({DemoInterface(false, {Underflow(), Overflow()})});
+  EXPECT_NE(forward, backward);
+  EXPECT_EQ(backward,
+            ZlibHex("demo.ifaceaddSTRUCTUREdemo.add_input<aLONGbOPTIONALSTRING>LONG"
+                    "ERRORdemo.underflowERRORdemo.overflow<messageSTRING>pingVOIDVOID"));
+}
+
+}  // namespace
