@@ -6,9 +6,6 @@ namespace Kest {
 
 namespace {
 
-constexpr char kCategoryName[] = "Kest DateTime Error";
-constexpr char kCreateFailedMessage[] = "Failed to create DateTime.";
-constexpr char kOtherMessage[] = "format error";
 constexpr char kEpochText[] = "1970-01-01T00:00:00.000Z";
 
 constexpr std::size_t kCanonicalLength = sizeof(kEpochText) - 1;
@@ -261,17 +258,9 @@ bool DateTime::Create(const TimeInMicroSeconds& input, DateTime& target) {
   return Create(TimeInMilliSeconds(millis), target);
 }
 
-const char* DateTimeCategory::name() const noexcept { return kCategoryName; }
+template class ErrorCategory<DateTimeErrorTable>;
 
-std::string DateTimeCategory::message(int value) const {
-  return value == static_cast<int>(DateTimeErrc::CreateFailed) ? kCreateFailedMessage
-                                                               : kOtherMessage;
-}
-
-const std::error_category& DateTimeCategoryInstance() {
-  static const DateTimeCategory instance;
-  return instance;
-}
+const std::error_category& DateTimeCategoryInstance() { return DateTimeCategory::Instance(); }
 
 std::error_code make_error_code(DateTimeErrc code) {
   return {static_cast<int>(code), DateTimeCategoryInstance()};

@@ -319,24 +319,9 @@ void FormatBoostErrorCodeArgWriter(std::string& out, boost::string_view, const v
   AppendErrorCode(out, *static_cast<const boost::system::error_code*>(value));
 }
 
-const char* FormatCategory::name() const noexcept { return "Kest Format Error"; }
+template class ErrorCategory<FormatErrorTable>;
 
-std::string FormatCategory::message(int value) const {
-  switch (static_cast<FormatError>(value)) {
-    case FormatError::NamedArgumentNotFound:
-      return "Named argument not found.";
-    case FormatError::EmptyNamedSpecifier:
-      return "Empty Named specifier found.";
-    case FormatError::MoreSpecifiersThanExpected:
-      return "More specifiers than expected.";
-  }
-  return "format error";
-}
-
-const std::error_category& FormatCategoryInstance() {
-  static const FormatCategory instance;
-  return instance;
-}
+const std::error_category& FormatCategoryInstance() { return FormatCategory::Instance(); }
 
 std::error_code make_error_code(FormatError code) {
   return std::error_code(static_cast<int>(code), FormatCategoryInstance());

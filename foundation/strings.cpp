@@ -13,8 +13,6 @@ namespace Kest {
 
 namespace {
 
-constexpr char kCategoryName[] = "Kest Tools Error";
-constexpr char kOtherMessage[] = "tools error";
 constexpr char kErrorTemplate[] = "{}({})";
 
 template <typename ErrorCode>
@@ -119,27 +117,14 @@ std::string StringOfError(const std::error_code& ec) { return StringOfAnyError(e
 
 std::string StringOfError(const boost::system::error_code& ec) { return StringOfAnyError(ec); }
 
-const char* ToolsCategory::name() const noexcept { return kCategoryName; }
-
-// Codes 1 and 2 mean what the formatter's codes 1 and 2 mean, and read the same.
-static_assert(static_cast<int>(ToolsErrc::NamedArgumentNotFound) ==
-                  static_cast<int>(FormatError::NamedArgumentNotFound) &&
-              static_cast<int>(ToolsErrc::EmptyNamedSpecifier) ==
-                  static_cast<int>(FormatError::EmptyNamedSpecifier),
+// The tools table borrows the formatter's texts of the same codes.
+static_assert(ToolsErrorTable::texts[0].code == FormatErrorTable::texts[0].code &&
+                  ToolsErrorTable::texts[1].code == FormatErrorTable::texts[1].code,
               "tools codes share the formatter's values");
 
-std::string ToolsCategory::message(int value) const {
-  const auto code = static_cast<ToolsErrc>(value);
-  if (code == ToolsErrc::NamedArgumentNotFound || code == ToolsErrc::EmptyNamedSpecifier) {
-    return FormatCategoryInstance().message(value);
-  }
-  return kOtherMessage;
-}
+template class ErrorCategory<ToolsErrorTable>;
 
-const std::error_category& ToolsCategoryInstance() {
-  static const ToolsCategory instance;
-  return instance;
-}
+const std::error_category& ToolsCategoryInstance() { return ToolsCategory::Instance(); }
 
 std::error_code make_error_code(ToolsErrc code) {
   return {static_cast<int>(code), ToolsCategoryInstance()};

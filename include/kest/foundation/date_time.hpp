@@ -1,6 +1,7 @@
 #pragma once
 
 #include <kest/export.hpp>
+#include <kest/foundation/error_category.hpp>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
@@ -85,13 +86,18 @@ enum class DateTimeErrc {
   CreateFailed = 1,
 };
 
-// Error category of date-time construction; use `DateTimeCategoryInstance` for the
-// singleton.
-class KEST_API DateTimeCategory : public std::error_category {
- public:
-  const char* name() const noexcept override;
-  std::string message(int value) const override;
+// Name and messages of the error category of date-time construction.
+struct KEST_API DateTimeErrorTable {
+  static constexpr const char* name = "Kest DateTime Error";
+  static constexpr ErrorText texts[] = {
+      {DateTimeErrc::CreateFailed, "Failed to create DateTime."},
+  };
+  static constexpr const char* other = "format error";
 };
+
+// Use `DateTimeCategoryInstance` for the singleton.
+using DateTimeCategory = ErrorCategory<DateTimeErrorTable>;
+extern template class ErrorCategory<DateTimeErrorTable>;
 
 KEST_API const std::error_category& DateTimeCategoryInstance();
 KEST_API std::error_code make_error_code(DateTimeErrc code);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <kest/export.hpp>
+#include <kest/foundation/error_category.hpp>
 
 #include <boost/system/error_code.hpp>
 #include <boost/utility/string_view.hpp>
@@ -78,13 +79,21 @@ enum class FormatError {
   MoreSpecifiersThanExpected = 3,
 };
 
-// Error category of the brace formatter and of the localizer's named templates. Use
-// `FormatCategoryInstance` for the singleton; error codes compare categories by identity.
-class KEST_API FormatCategory : public std::error_category {
- public:
-  const char* name() const noexcept override;
-  std::string message(int value) const override;
+// Name and messages of the error category of the brace formatter and of the
+// localizer's named templates.
+struct KEST_API FormatErrorTable {
+  static constexpr const char* name = "Kest Format Error";
+  static constexpr ErrorText texts[] = {
+      {FormatError::NamedArgumentNotFound, "Named argument not found."},
+      {FormatError::EmptyNamedSpecifier, "Empty Named specifier found."},
+      {FormatError::MoreSpecifiersThanExpected, "More specifiers than expected."},
+  };
+  static constexpr const char* other = "format error";
 };
+
+// Use `FormatCategoryInstance` for the singleton.
+using FormatCategory = ErrorCategory<FormatErrorTable>;
+extern template class ErrorCategory<FormatErrorTable>;
 
 KEST_API const std::error_category& FormatCategoryInstance();
 KEST_API std::error_code make_error_code(FormatError code);

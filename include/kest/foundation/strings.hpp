@@ -1,6 +1,8 @@
 #pragma once
 
 #include <kest/export.hpp>
+#include <kest/foundation/error_category.hpp>
+#include <kest/foundation/format.hpp>
 
 #include <boost/system/error_code.hpp>
 #include <boost/utility/string_view.hpp>
@@ -50,13 +52,20 @@ enum class ToolsErrc {
   EmptyNamedSpecifier = 2,
 };
 
-// Error category of the string tools (integer parsing). Use `ToolsCategoryInstance` for
-// the singleton; error codes compare categories by its identity.
-class KEST_API ToolsCategory : public std::error_category {
- public:
-  const char* name() const noexcept override;
-  std::string message(int value) const override;
+// Name and messages of the error category of the string tools (integer parsing). Codes 1
+// and 2 mean what the formatter's codes 1 and 2 mean, and read the same.
+struct KEST_API ToolsErrorTable {
+  static constexpr const char* name = "Kest Tools Error";
+  static constexpr ErrorText texts[] = {
+      {ToolsErrc::NamedArgumentNotFound, FormatErrorTable::texts[0].text},
+      {ToolsErrc::EmptyNamedSpecifier, FormatErrorTable::texts[1].text},
+  };
+  static constexpr const char* other = "tools error";
 };
+
+// Use `ToolsCategoryInstance` for the singleton.
+using ToolsCategory = ErrorCategory<ToolsErrorTable>;
+extern template class ErrorCategory<ToolsErrorTable>;
 
 KEST_API const std::error_category& ToolsCategoryInstance();
 KEST_API std::error_code make_error_code(ToolsErrc code);
