@@ -1,0 +1,225 @@
+#include <kest/l10n/l10n_category.hpp>
+#include <kest/l10n/localization_bundle.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Kest::L10n::BundleRange;
+using Kest::L10n::DictionaryRange;
+using Kest::L10n::L10nErrc;
+using Kest::L10n::LocalizationBundle;
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+Entries Walk(BundleRange& range) {
+  Entries entries;
+  for (; !range.atEnd(); range.advance()) {
+    auto entry = range.current();
+    entries.emplace_back(entry.first, entry.second);
+  }
+  return entries;
+}
+
+std::unique_ptr<BundleRange> RangeOf(const Entries& entries) {
+  // A table walked in the given order, repeats included, as a loader may hand it over.
+  struct ListRange : BundleRange {
+    explicit ListRange(Entries items) : items(std::move(items)) {}
+    Kest::L10n::BundleEntry current() override { return items[position]; }
+    void advance() override { ++position; }
+    bool atEnd() override { return position == items.size(); }
+    void rewind() override { position = 0; }
+    Entries items;
+    std::size_t position = 0;
+  };
+  return std::make_unique<ListRange>(entries);
+}
+
+std::unique_ptr<BundleRange> Ini(const std::string& text, std::error_code& ec) {
+  std::istringstream in(text);
+  return LocalizationBundle::LoadIniFile(in, ec);
+}
+
+TEST(LoadIniFile, TakesRootEntriesAndSectionNames) {
+  std::error_code ec;
+  const auto range = Ini("greeting=Hello\nfarewell = Bye\n[extra]\ninner=x\n", ec);
+  EXPECT_FALSE(ec);
+  const Entries expected = {{"extra", ""}, {"farewell", "Bye"}, {"greeting", "Hello"}};
+  EXPECT_EQ(Walk(*range), expected);
+  range->rewind();
+  EXPECT_EQ(Walk(*range), expected);
+}
+
+TEST(LoadIniFile, MalformedTextGivesAnEmptyRangeAndCode6) {
+  for (const char* text : {"a=1\n[open\n", "a=1\na=2\n", "a=1\n=novalue\n"}) {
+    std::error_code ec;
+    const auto range = Ini(text, ec);
+    EXPECT_EQ(ec, make_error_code(L10nErrc::BundleLoadFailed)) << text;
+    EXPECT_TRUE(range->atEnd()) << text;
+  }
+}
+
+TEST(LocalizationBundle, DefaultBundleKnowsNoLocale) {
+  LocalizationBundle bundle;
+  for (int call = 0; call < 2; ++call) {
+    std::error_code ec;
+    EXPECT_EQ(bundle("msg.id", "de_DE", ec), "msg.id");
+    EXPECT_EQ(ec, make_error_code(L10nErrc::LocaleNotSupported));
+  }
+  EXPECT_TRUE(bundle.locales.empty());
+}
+
+TEST(LocalizationBundle, AddLocaleDuplicatePolicies) {
+  const struct {
+    LocalizationBundle::DuplicatePolicy policy;
+    Entries second;
+    const char* expected;
+  } rows[] = {
+      {LocalizationBundle::ReplaceExisting, {{"id", "second"}}, "second"},
+      {LocalizationBundle::KeepExisting, {{"id", "second"}}, "first"},
+      {static_cast<LocalizationBundle::DuplicatePolicy>(7), {{"id", "second"}}, "first"},
+      // Repeats within one range: the last text wins when replacing.
+      {LocalizationBundle::ReplaceExisting, {{"id", "a"}, {"id", "b"}}, "b"},
+      {LocalizationBundle::KeepExisting, {{"id", "a"}, {"id", "b"}}, "first"},
+  };
+  for (const auto& row : rows) {
+    LocalizationBundle bundle;
+    bundle.AddLocale("fr", RangeOf({{"id", "first"}}), row.policy);
+    bundle.AddLocale("fr", RangeOf(row.second), row.policy);
+    std::error_code ec;
+    EXPECT_EQ(bundle("id", "fr", ec), row.expected) << row.policy;
+    EXPECT_FALSE(ec);
+  }
+}
+
+TEST(LocalizationBundle, NewLocaleKeepsTheFirstOfRepeatedIds) {
+  LocalizationBundle bundle;
+  const auto range = RangeOf({{"id", "a"}, {"id", "b"}});
+  bundle.AddLocaleReplaceExisting("fr", range);
+  EXPECT_TRUE(range->atEnd());
+  std::error_code ec;
+  EXPECT_EQ(bundle("id", "fr", ec), "a");
+  bundle.AddLocaleReplaceExisting("empty", RangeOf({}));
+  EXPECT_EQ(bundle.locales.count("empty"), 1u);
+}
+
+// A loader that records its calls and answers from a fixed script.
+struct ScriptedLoader {
+  struct Call {
+    std::string id;
+    std::string locale;
+  };
+  std::shared_ptr<std::vector<Call>> calls = std::make_shared<std::vector<Call>>();
+  Entries entries;
+  std::error_code failure;
+  bool returnsNothing = false;
+
+  std::unique_ptr<BundleRange> operator()(boost::string_view id, boost::string_view locale,
+                                          std::error_code& ec) const {
+    calls->push_back({std::string(id), std::string(locale)});
+    if (failure) {
+      ec = failure;
+    }
+    return returnsNothing ? nullptr : RangeOf(entries);
+  }
+};
+
+TEST(LocalizationBundle, LoaderFillsStoredLocale) {
+  ScriptedLoader script;
+  script.entries = {{"other", "new other"}, {"wanted", "Found"}};
+  LocalizationBundle bundle{LocalizationBundle::Loader(script)};
+  bundle.AddLocale("fr", RangeOf({{"other", "old other"}}), LocalizationBundle::KeepExisting);
+  std::error_code ec;
+  EXPECT_EQ(bundle("wanted", "fr", ec), "Found");
+  EXPECT_FALSE(ec);
+  ASSERT_EQ(script.calls->size(), 1u);
+  EXPECT_EQ(script.calls->front().id, "wanted");
+  EXPECT_EQ(script.calls->front().locale, "fr");
+  EXPECT_EQ(bundle.locales["fr"]["other"], "new other");
+  // Now answered from the table.
+  EXPECT_EQ(bundle("wanted", "fr", ec), "Found");
+  EXPECT_EQ(script.calls->size(), 1u);
+}
+
+struct LoaderRow {
+  const char* name;
+  bool localeStored;
+  Entries entries;
+  std::error_code failure;
+  bool returnsNothing;
+  std::error_code expected;
+  bool storesLocale;
+};
+
+TEST(LocalizationBundle, LoaderOutcomes) {
+  const std::error_code loadFailed = make_error_code(L10nErrc::BundleLoadFailed);
+  const std::error_code unknownId = make_error_code(L10nErrc::UnknownMessageId);
+  const std::error_code notSupported = make_error_code(L10nErrc::LocaleNotSupported);
+  const LoaderRow rows[] = {
+      {"stored, loader fails", true, {}, loadFailed, false, loadFailed, true},
+      {"stored, id missing", true, {{"x", "y"}}, {}, false, unknownId, true},
+      {"stored, no range", true, {}, {}, true, unknownId, true},
+      {"new, loader fails", false, {{"id", "t"}}, loadFailed, false, notSupported, false},
+      {"new, nothing yielded", false, {}, {}, false, notSupported, false},
+      {"new, no range", false, {}, {}, true, notSupported, false},
+      {"new, id missing", false, {{"x", "y"}}, {}, false, unknownId, true},
+  };
+  for (const LoaderRow& row : rows) {
+    ScriptedLoader script;
+    script.entries = row.entries;
+    script.failure = row.failure;
+    script.returnsNothing = row.returnsNothing;
+    LocalizationBundle bundle{LocalizationBundle::Loader(script)};
+    if (row.localeStored) {
+      bundle.AddLocaleReplaceExisting("fr", RangeOf({}));
+    }
+    std::error_code ec;
+    EXPECT_EQ(bundle("id", "fr", ec), "id") << row.name;
+    EXPECT_EQ(ec, row.expected) << row.name;
+    EXPECT_EQ(bundle.locales.count("fr"), row.storesLocale ? 1u : 0u) << row.name;
+  }
+}
+
+TEST(LocalizationBundle, CodeAlreadySetCountsAsLoaderFailure) {
+  LocalizationBundle bundle;
+  bundle.AddLocaleReplaceExisting("fr", RangeOf({{"id", "text"}}));
+  std::error_code ec = std::make_error_code(std::errc::io_error);
+  EXPECT_EQ(bundle("id", "fr", ec), "text");
+  EXPECT_EQ(bundle("missing", "fr", ec), "missing");
+  EXPECT_EQ(ec, std::make_error_code(std::errc::io_error));
+}
+
+TEST(LocalizationBundle, CopiesShareTheMutexNotTheTables) {
+  LocalizationBundle bundle;
+  LocalizationBundle copy(bundle);
+  copy.AddLocaleReplaceExisting("fr", RangeOf({{"id", "text"}}));
+  EXPECT_EQ(copy.mutex, bundle.mutex);
+  EXPECT_TRUE(bundle.locales.empty());
+  LocalizationBundle moved(std::move(copy));
+  EXPECT_EQ(moved.mutex, bundle.mutex);
+  EXPECT_EQ(copy.mutex, nullptr);
+  EXPECT_TRUE(copy.locales.empty());
+  std::error_code ec;
+  EXPECT_EQ(moved("id", "fr", ec), "text");
+}
+
+TEST(LocalizationBundle, EmptyLoaderThrowsAndReleasesTheMutex) {
+  LocalizationBundle bundle{LocalizationBundle::Loader()};
+  std::error_code ec;
+  EXPECT_THROW(bundle("id", "fr", ec), std::bad_function_call);
+  EXPECT_TRUE(bundle.mutex->try_lock());
+  bundle.mutex->unlock();
+}
+
+TEST(Ranges, DictionaryRangeWalksInKeyOrder) {
+  DictionaryRange range({{"b", "2"}, {"a", "1"}});
+  EXPECT_EQ(Walk(range), (Entries{{"a", "1"}, {"b", "2"}}));
+  range.rewind();
+  EXPECT_EQ(Walk(range).size(), 2u);
+}
+
+}  // namespace
