@@ -1,6 +1,7 @@
 #pragma once
 
 #include <kest/export.hpp>
+#include <kest/foundation/error_category.hpp>
 
 #include <string>
 #include <system_error>
@@ -24,18 +25,33 @@ enum class L10nErrc {
   ErrorValueNotLocalized = 7,
 };
 
-// Error category of the localization layer. Use `L10nCategoryInstance` for the singleton;
-// error codes compare categories by its identity.
-struct KEST_API L10nCategory : public std::error_category {
-  const char* name() const noexcept override;
-  std::string message(int value) const override;
+// Name and messages of the error category of the localization layer.
+struct KEST_API L10nErrorTable {
+  static constexpr const char* name = "Kest Localization Error";
+  static constexpr ErrorText texts[] = {
+      {L10nErrc::LocaleNotSupported, "Requested locale not supported"},
+      {L10nErrc::FormatLocaleNotSupported, "Requested format locale not supported"},
+      {L10nErrc::BadLanguagePreference,
+       "Incorrect value of accept-language or kest-ctx-format-locale header"},
+      {L10nErrc::NoTemplateSource, "Default message formatter - no formatString"},
+      {L10nErrc::UnknownMessageId, "Unknown message ID"},
+      {L10nErrc::BundleLoadFailed, "Failed to load localization bundle"},
+      {L10nErrc::ErrorValueNotLocalized, "Failed to localize ErrorValue"},
+  };
+  static constexpr const char* other = "localization error";
 };
+
+// Use `L10nCategoryInstance` for the singleton.
+using L10nCategory = ErrorCategory<L10nErrorTable>;
 
 KEST_API const std::error_category& L10nCategoryInstance();
 KEST_API std::error_code make_error_code(L10nErrc code);
 KEST_API std::error_code make_error_code(int code);
 
 }  // namespace L10n
+
+extern template class ErrorCategory<L10n::L10nErrorTable>;
+
 }  // namespace Kest
 
 namespace std {
