@@ -1,0 +1,114 @@
+#pragma once
+
+#include <kest/core/call_observer.hpp>
+#include <kest/core/execution_context.hpp>
+#include <kest/data/values.hpp>
+#include <kest/export.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Kest {
+namespace L10n {
+class Localizer;
+class LocaleSpec;
+}  // namespace L10n
+
+namespace Core {
+
+class MethodIdentifier;
+
+// The record that follows one call from its acceptance to its last result: the execution
+// context, the caller's authentication data, free-form parameters, the localizer and
+// locale for the call's messages, the host's cancellation hooks and the call observer.
+// Make one with `GetInstance` and hand the shared pointer to the method. Carries no lock:
+// hosts serialize all access to one activation, and the hooks and observer slots run on
+// the calling thread.
+class KEST_API AsyncActivation {
+ public:
+  enum Type : std::uint32_t {
+    // The only type the library makes.
+    Default = 0,
+  };
+
+  explicit AsyncActivation(std::shared_ptr<ExecutionContext> context);
+  // Copies every member, except that the copy gets a context of its own, copied from this
+  // one's.
+  AsyncActivation(const AsyncActivation& other);
+  // Copies every member; the context is shared, not copied.
+  AsyncActivation& operator=(const AsyncActivation& other);
+  ~AsyncActivation();
+
+  static std::shared_ptr<AsyncActivation> GetInstance(std::shared_ptr<ExecutionContext> context);
+  // A copy made by the copy constructor, with its own context.
+  std::shared_ptr<AsyncActivation> Dup() const;
+
+  // A new default activation over a new context that holds only `source`'s application
+  // context, each entry flattened to its effective text, or with the PreserveSigned form
+  // to its base text (the value as first set, before any override).
+  static std::shared_ptr<AsyncActivation> CreateFrom(
+      const std::shared_ptr<const AsyncActivation>& source);
+  static std::shared_ptr<AsyncActivation> CreateFromPreserveSigned(
+      const std::shared_ptr<const AsyncActivation>& source);
+
+  // Add each security-context entry of `other` whose key this context lacks, as a base
+  // entry copied from the other's effective entry (or, PreserveSigned, from its base). No
+  // entry of this context changes, so entries of two schemes can mix: call these only on
+  // an activation whose security context is still empty.
+  void UseSecCtx(const std::shared_ptr<AsyncActivation>& other);
+  void UseSecCtxPreserveSigned(const std::shared_ptr<AsyncActivation>& other);
+
+  const std::shared_ptr<ExecutionContext>& context() const noexcept { return context_; }
+
+  const std::shared_ptr<const Data::DataValue>& authData() const noexcept { return authData_; }
+  // Also tells an attached observer the user name found in `authData` (possibly empty).
+  void authData(const std::shared_ptr<const Data::DataValue>& authData);
+
+  std::map<std::string, std::string>& parameters() noexcept { return parameters_; }
+  const std::map<std::string, std::string>& parameters() const noexcept { return parameters_; }
+
+  void localizer(const std::shared_ptr<const L10n::Localizer>& localizer);
+  void localeSpec(const std::shared_ptr<const L10n::LocaleSpec>& localeSpec);
+
+  void cancelMethod(const std::function<void()>& cancel);
+  void canceledMethod(const std::function<bool()>& canceled);
+  // Runs the cancel hook when one is set.
+  void Cancel();
+  // The canceled hook's answer; false without a hook.
+  bool canceled() const;
+
+  const std::shared_ptr<Api::CallObserver>& callObserver() const noexcept {
+    return callObserver_;
+  }
+  // Attaches `observer` and announces the call to it: start, resource (the interface
+  // name), operation (the full method name), then the client address when one is known.
+  // An empty `observer` only detaches the one attached before.
+  void callObserver(std::shared_ptr<Api::CallObserver>&& observer,
+                    const std::shared_ptr<const MethodIdentifier>& methodId);
+  // Tells an attached observer a resource the method works on; an empty id is not told.
+  void resourceId(const std::string& id) const;
+
+  Type type() const noexcept { return type_; }
+
+  // The library keeps no audit context: always empty.
+  std::shared_ptr<std::map<std::string, std::string>> GetStandardAuditContext() const;
+  // Always null, for the same reason.
+  const std::map<std::string, std::string>* PeekStandardAuditContext() const;
+
+ private:
+  std::shared_ptr<ExecutionContext> context_;
+  std::shared_ptr<const Data::DataValue> authData_;
+  std::map<std::string, std::string> parameters_;
+  std::shared_ptr<const L10n::Localizer> localizer_;
+  std::shared_ptr<const L10n::LocaleSpec> localeSpec_;
+  std::function<void()> cancelMethod_;
+  std::function<bool()> canceledMethod_;
+  std::shared_ptr<Api::CallObserver> callObserver_;
+  Type type_ = Default;
+};
+
+}  // namespace Core
+}  // namespace Kest
