@@ -9,8 +9,12 @@
 
 namespace {
 
-// Deflate expands at most about 1032 times, so this keeps a run's output to a few MiB.
-constexpr std::size_t kMaxInput = 4096;
+// Inputs reach beyond the 4 KiB that deflate's first blocks need; the output limit keeps
+// a run to a few MiB however far an input inflates.
+constexpr std::size_t kMaxInput = 256 * 1024;
+constexpr std::size_t kOutputLimit = 4 * 1024 * 1024;
+constexpr char kFailedId[] = "kest.decompress.failed";
+constexpr char kLimitText[] = "output exceeds the size limit";
 
 // A plain member header (deflate, no flags, no time, Unix). Put before the input it lets
 // the fuzzer reach the deflate decoder without first guessing the magic bytes.
@@ -24,16 +28,24 @@ void CheckRoundTrip(const std::string& text, int level) {
   }
 }
 
-// Either one failure message and no text, or a text that survives a round trip of our own.
+// The limited form either gives a text within the limit that the plain form gives too and
+// that survives a round trip of our own, or one failure message and no text; a failure
+// other than the limit is the plain form's failure as well.
 void CheckDecompress(const std::vector<unsigned char>& bytes) {
   std::list<Kest::BaseMessage> messages;
-  const std::string text = Kest::Gzip::Decompress(bytes, messages);
-  if (messages.size() > 1) std::abort();
+  const std::string text = Kest::Gzip::Decompress(bytes, messages, kOutputLimit);
+  if (messages.size() > 1 || text.size() > kOutputLimit) std::abort();
   if (!messages.empty()) {
-    if (!text.empty() || messages.front().id != "kest.decompress.failed") std::abort();
-    return;
+    if (!text.empty() || messages.front().id != kFailedId) std::abort();
+    if (messages.front().args.back() == kLimitText) return;
   }
-  CheckRoundTrip(text, 1);
+  std::list<Kest::BaseMessage> plain_messages;
+  if (Kest::Gzip::Decompress(bytes, plain_messages) != text) std::abort();
+  if (plain_messages.size() != messages.size() ||
+      (!messages.empty() && plain_messages.front().args != messages.front().args)) {
+    std::abort();
+  }
+  if (messages.empty()) CheckRoundTrip(text, 1);
 }
 
 }  // namespace

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <zlib.h>
+
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iterator>
+#include <limits>
 #include <list>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -168,6 +176,176 @@ TEST(Gzip, FailuresAppendToTheCallersList) {
   EXPECT_EQ(messages.front().id, "");
   EXPECT_EQ(std::next(messages.begin())->id, "kest.compress.invalid.level");
   EXPECT_EQ(messages.back().id, "kest.decompress.failed");
+}
+
+constexpr char kLimitText[] = "output exceeds the size limit";
+
+void ExpectLimitRefusal(const Messages& messages) {
+  ExpectOneMessage(messages, "kest.decompress.failed", {"-3", kLimitText},
+                   std::string("Error occurred during zlib decompression: (-3) ") + kLimitText);
+}
+
+// The limit admits a text of exactly its size. Bytes after the member make the trailer's
+// size hint wrong, so those rows grow the result step by step instead.
+TEST(Gzip, LimitedDecompressionAdmitsTextsUpToTheLimit) {
+  const Bytes tail = CompressOk("a second member");
+  struct Row {
+    std::size_t size;
+    std::size_t limit;
+    bool trailing;
+    bool admitted;
+  };
+  const Row rows[] = {
+      {5000, 5000, false, true},    {5000, 4999, false, false},
+      {5000, 1, false, false},      {0, 0, false, true},
+      {1, 0, false, false},         {100000, 100000, true, true},
+      {100000, 99999, true, false}, {100000, 4096, true, false},
+      {100000, std::numeric_limits<std::size_t>::max(), true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.size) + " bytes, limit " + std::to_string(row.limit) +
+                 (row.trailing ? ", trailing member" : ""));
+    const std::string text = SampleText(row.size);
+    Bytes bytes = CompressOk(text);
+    if (row.trailing) bytes.insert(bytes.end(), tail.begin(), tail.end());
+    Messages messages;
+    const std::string result = Kest::Gzip::Decompress(bytes, messages, row.limit);
+    if (row.admitted) {
+      EXPECT_EQ(result, text);
+      EXPECT_TRUE(messages.empty());
+    } else {
+      EXPECT_EQ(result, "");
+      ExpectLimitRefusal(messages);
+    }
+  }
+}
+
+// Faults that are not about the size keep their own codes under a limit.
+TEST(Gzip, LimitedDecompressionReportsStreamFaultsAsBefore) {
+  const Bytes whole = CompressOk(SampleText(50000));
+  const Bytes cut(whole.begin(), whole.end() - 1);
+  Messages messages;
+  EXPECT_EQ(Kest::Gzip::Decompress(cut, messages, 1 << 20), "");
+  ExpectOneMessage(messages, "kest.decompress.failed", {"-5", "NULL"},
+                   "Error occurred during zlib decompression: (-5) NULL");
+}
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// A real bomb: one deflated MiB of zeros, cut at full flushes so that it stands alone and
+// repeated `mebibytes` times in one member with the right CRC and size. 4095 MiB come from
+// about 4 MB of input.
+Bytes ZeroBomb(std::size_t mebibytes) {
+  const std::vector<unsigned char> zeros(kMiB, 0);
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<unsigned char> out(kMiB);
+  // The first segment starts the stream; the second starts after a flush, as every copy will.
+  Bytes segment;
+  for (int round = 0; round < 2; ++round) {
+    stream.next_in = const_cast<Bytef*>(zeros.data());
+    stream.avail_in = static_cast<uInt>(zeros.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FULL_FLUSH), Z_OK);
+    EXPECT_EQ(stream.avail_in, 0u);
+    segment.assign(out.data(), stream.next_out);
+  }
+  deflateEnd(&stream);
+
+  Bytes bomb = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
+  uLong crc = crc32(0, Z_NULL, 0);
+  const uLong zerosCrc = crc32(0, zeros.data(), static_cast<uInt>(zeros.size()));
+  for (std::size_t i = 0; i < mebibytes; ++i) {
+    bomb.insert(bomb.end(), segment.begin(), segment.end());
+    crc = crc32_combine(crc, zerosCrc, static_cast<z_off_t>(kMiB));
+  }
+  // A final, empty fixed-Huffman block.
+  bomb.push_back(0x03);
+  bomb.push_back(0x00);
+  const std::uint32_t size = static_cast<std::uint32_t>(mebibytes * kMiB);
+  for (std::uint32_t word : {static_cast<std::uint32_t>(crc), size}) {
+    for (int shift = 0; shift < 32; shift += 8) bomb.push_back(static_cast<unsigned char>(word >> shift));
+  }
+  return bomb;
+}
+
+TEST(Gzip, TheTestBombIsAValidMember) {
+  Messages messages;
+  const std::string text = Kest::Gzip::Decompress(ZeroBomb(3), messages);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(text, std::string(3 * kMiB, '\0'));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KEST_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEST_TEST_ASAN 1
+#endif
+#endif
+
+std::size_t MappedBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * 4096;
+}
+
+// Run in a child whose address space cannot hold the bomb's text: the plain form fails to
+// allocate, the limited form refuses the bomb with room to spare, and a tiny member whose
+// trailer claims 4 GiB is not believed. (Sanitizers reserve huge address ranges, so under
+// them only the refusal is checked.)
+constexpr std::size_t kBombLimit = 64 * kMiB;
+
+// Exits 0 when every check passes; prints the first one that failed otherwise.
+void BombChecks(const Bytes& bomb, const Bytes& boastful) {
+  bool sized = false;
+#ifndef KEST_TEST_ASAN
+  const rlim_t room = MappedBytes() + kBombLimit + 256 * kMiB;
+  const rlimit cap{room, room};
+  sized = setrlimit(RLIMIT_AS, &cap) == 0;
+  if (sized) {
+    try {
+      Messages messages;
+      Kest::Gzip::Decompress(bomb, messages);
+      std::fprintf(stderr, "the plain form held the whole bomb\n");
+      std::_Exit(1);
+    } catch (const std::bad_alloc&) {
+    }
+  }
+#endif
+  Messages messages;
+  if (!Kest::Gzip::Decompress(bomb, messages, kBombLimit).empty() || messages.size() != 1 ||
+      messages.front().args.back() != kLimitText) {
+    std::fprintf(stderr, "the bomb was not refused\n");
+    std::_Exit(1);
+  }
+  messages.clear();
+  if (!Kest::Gzip::Decompress(boastful, messages).empty() || messages.size() != 1 ||
+      messages.front().args.back() != "incorrect length check") {
+    std::fprintf(stderr, "the boastful trailer was not caught\n");
+    std::_Exit(1);
+  }
+  std::fprintf(stderr, sized ? "sized\n" : "unsized\n");
+  std::_Exit(0);
+}
+
+// Run in a child whose address space cannot hold the bomb's text: the plain form fails to
+// allocate, the limited form refuses the bomb with room to spare, and a tiny member whose
+// trailer claims 4 GiB is not believed. (Sanitizers reserve huge address ranges, so under
+// them only the refusal is checked.)
+TEST(GzipDeathTest, LimitedDecompressionRefusesABombWithinItsLimit) {
+  const Bytes bomb = ZeroBomb(4095);
+  ASSERT_LT(bomb.size(), 5 * kMiB);
+  Bytes boastful = CompressOk("small");
+  for (std::size_t i = boastful.size() - 4; i < boastful.size(); ++i) boastful[i] = 0xFF;
+#ifdef KEST_TEST_ASAN
+  const char* const checked = "unsized";
+#else
+  const char* const checked = "^sized";
+#endif
+  EXPECT_EXIT(BombChecks(bomb, boastful), ::testing::ExitedWithCode(0), checked);
 }
 
 }  // namespace
