@@ -30,9 +30,11 @@ class DataDefinition;
 // empty.
 using DefinitionFieldMap = std::map<std::string, std::shared_ptr<const DataDefinition>>;
 
+// The native form of opaque data; defined with the adapters (kest/adapters/opaque.hpp),
+// naming it here is enough for `DataDefinition::Create`.
+struct Opaque;
 // Marker types: template arguments of `DataDefinition::Create` for the kinds that have no
 // native counterpart of their own.
-struct Opaque {};
 struct DynamicStructure {};
 struct DynamicError {};
 
