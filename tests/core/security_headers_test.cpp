@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_header.hpp"
+
 #include <list>
 #include <string>
 
@@ -11,12 +13,7 @@ namespace {
 
 using namespace Kest::Core;
 
-struct TestHeader : Kest::Transport::Header {
-  TestHeader(std::string n, std::string v) : name_(std::move(n)), value_(std::move(v)) {}
-  boost::string_view name() const override { return name_; }
-  boost::string_view value() const override { return value_; }
-  std::string name_, value_;
-};
+using kest_test::TestHeader;
 
 SecurityContext UserPass(const std::string& user, const std::string& password) {
   SecurityContext context;
