@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <string>
@@ -145,6 +146,18 @@ TEST(ScalarValuesTest, ClearedSecretIsEmptyAndStillHidden) {
   EXPECT_EQ(text.capacity(), std::string().capacity());
   EXPECT_EQ(secret->ToString(), "<secret>");
   EXPECT_EQ(SecretValue::ToStringStatic(), "<secret>");
+}
+
+TEST(ScalarValuesTest, ClearedShortSecretCannotBeReadFromTheValue) {
+  // Kept inside the value object itself; emptying the text would zero its first byte only.
+  auto secret = SecretValue::GetInstance(Kest::SecretString(std::string("hunter2")));
+  const auto* begin = reinterpret_cast<const char*>(secret.get());
+  const auto* end = begin + sizeof(SecretValue);
+  const std::string tail = "unter2";
+  ASSERT_NE(std::search(begin, end, tail.begin(), tail.end()), end);
+  secret->clear();
+  EXPECT_TRUE(static_cast<const SecretValue&>(*secret).value().value().empty());
+  EXPECT_EQ(std::search(begin, end, tail.begin(), tail.end()), end);
 }
 
 TEST(OptionalValueTest, SetFlagIsTheTruth) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +27,41 @@ TEST(SecretString, MoveLeavesTheSourceEmpty) {
     assigned = std::move(moved);
     EXPECT_EQ(assigned.value(), text);
     EXPECT_TRUE(moved.value().empty());
+  }
+}
+
+// Whether the bytes of `object` itself, its small-string buffer included, hold `text`.
+template <typename T>
+bool ObjectHolds(const T& object, const std::string& text) {
+  const auto* begin = reinterpret_cast<const char*>(&object);
+  const auto* end = begin + sizeof(T);
+  return std::search(begin, end, text.begin(), text.end()) != end;
+}
+
+// Short texts live inside the string object; emptying it zeroes only the first byte, so
+// the rest of the text is looked for.
+TEST(SecretString, ClearAndMoveLeaveNoCharacterBehind) {
+  for (const std::string& text :
+       {std::string("hunter2"), std::string("fifteen bytes!!"), kLongSecret}) {
+    SCOPED_TRACE(text);
+    const std::string tail = text.substr(1);
+
+    SecretString cleared(text);
+    ASSERT_TRUE(ObjectHolds(cleared, tail) || text == kLongSecret);
+    cleared.clear();
+    EXPECT_TRUE(cleared.value().empty());
+    EXPECT_EQ(cleared.value().capacity(), std::string().capacity());
+    EXPECT_FALSE(ObjectHolds(cleared, tail));
+
+    SecretString source(text);
+    const SecretString moved(std::move(source));
+    EXPECT_FALSE(ObjectHolds(source, tail));
+
+    SecretString assigned_from(text);
+    SecretString target(std::string("old"));
+    target = std::move(assigned_from);
+    EXPECT_EQ(target.value(), text);
+    EXPECT_FALSE(ObjectHolds(assigned_from, tail));
   }
 }
 

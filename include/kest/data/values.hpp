@@ -218,9 +218,9 @@ class KEST_API SecretValue final
  public:
   using ScalarValue::ScalarValue;
 
-  // Drops the secret and releases the storage of its text: moving the text out hands its
-  // buffer to `released`, which frees it, where assigning an empty secret would keep it.
-  void clear() noexcept { const SecretString released(std::move(payload_)); }
+  // Drops the secret: its characters are overwritten and the storage of its text is
+  // released.
+  void clear() noexcept { payload_.clear(); }
   // "<secret>", the text form of every secret value.
   static std::string ToStringStatic();
 };
