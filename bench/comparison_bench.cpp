@@ -196,12 +196,13 @@ void JsonWideDefinition(Json& doc, int n) {
   doc.SetObject();
   static const char* const kTypes[] = {"INTEGER", "DOUBLE", "STRING"};
   for (int i = 0; i < n; ++i) {
+    // Texts copied, as a parsed document holds them.
     JsonValue type;
     if (i % 4 == 3) {
       type.SetObject();
-      type.AddMember("optional", "BOOLEAN", alloc);
+      type.AddMember(Text("optional", alloc), Text("BOOLEAN", alloc), alloc);
     } else {
-      type.SetString(rapidjson::StringRef(kTypes[i % 4]));
+      type = Text(kTypes[i % 4], alloc);
     }
     doc.AddMember(Text(FieldName(i), alloc), type, alloc);
   }

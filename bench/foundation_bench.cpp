@@ -118,10 +118,6 @@ void Append(std::vector<unsigned char>& out, const unsigned char* data, std::siz
   out.insert(out.end(), data, data + size);
 }
 
-void Append(std::string& out, const unsigned char* data, std::size_t size) {
-  out.append(reinterpret_cast<const char*>(data), size);
-}
-
 // The plain zlib calls with the same parameters and the same 4096-byte output chunks.
 template <class Output, class Step>
 void ZlibPump(z_stream& stream, Output& output, Step step) {
@@ -158,6 +154,8 @@ void GzipCompressZlib(benchmark::State& state) {
 void GzipDecompressKest(benchmark::State& state) {
   const std::string text = CompressibleText();
   const std::vector<unsigned char> bytes = ZlibCompress(text);
+  std::list<Kest::BaseMessage> check;
+  if (Kest::Gzip::Decompress(bytes, check) != text) state.SkipWithError("kest lost the text");
   for (auto _ : state) {
     std::list<Kest::BaseMessage> messages;
     std::string plain = Kest::Gzip::Decompress(bytes, messages);
@@ -166,17 +164,30 @@ void GzipDecompressKest(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
+// A careful zlib user: the text's size from the member's trailer, then one inflate
+// straight into a destination of that size.
+std::string ZlibDecompress(const std::vector<unsigned char>& bytes) {
+  const unsigned char* isize = bytes.data() + bytes.size() - 4;
+  const std::size_t size = std::size_t{isize[0]} | std::size_t{isize[1]} << 8 |
+                           std::size_t{isize[2]} << 16 | std::size_t{isize[3]} << 24;
+  std::string plain(size, '\0');
+  z_stream stream{};
+  inflateInit2(&stream, 31);
+  stream.next_in = const_cast<Bytef*>(bytes.data());
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(&plain[0]);
+  stream.avail_out = static_cast<uInt>(plain.size());
+  if (inflate(&stream, Z_FINISH) != Z_STREAM_END) plain.clear();
+  inflateEnd(&stream);
+  return plain;
+}
+
 void GzipDecompressZlib(benchmark::State& state) {
   const std::string text = CompressibleText();
-  std::vector<unsigned char> bytes = ZlibCompress(text);
+  const std::vector<unsigned char> bytes = ZlibCompress(text);
+  if (ZlibDecompress(bytes) != text) state.SkipWithError("zlib lost the text");
   for (auto _ : state) {
-    z_stream stream{};
-    inflateInit2(&stream, 31);
-    stream.next_in = bytes.data();
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    std::string plain;
-    ZlibPump(stream, plain, [&] { return inflate(&stream, Z_NO_FLUSH); });
-    inflateEnd(&stream);
+    std::string plain = ZlibDecompress(bytes);
     benchmark::DoNotOptimize(plain.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

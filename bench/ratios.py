@@ -16,7 +16,11 @@ def load(argv):
         with open(argv[0]) as f:
             return json.load(f)
     binary = argv[0] if argv else "build-bench/bench/kest-bench"
-    out = subprocess.run([binary, "--benchmark_format=json", *argv[1:]],
+    # Interleaved repetitions, so ours and the anchors share the machine's state; later
+    # arguments override these.
+    flags = ["--benchmark_format=json", "--benchmark_enable_random_interleaving=true",
+             "--benchmark_repetitions=5"]
+    out = subprocess.run([binary, *flags, *argv[1:]],
                          check=True, capture_output=True, text=True).stdout
     return json.loads(out)
 
@@ -24,8 +28,11 @@ def load(argv):
 def main(argv):
     rows = defaultdict(dict)
     per_item = {}
-    for b in load(argv)["benchmarks"]:
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+    benchmarks = load(argv)["benchmarks"]
+    # With repetitions, the median stands for each run; single runs stand for themselves.
+    repeated = any(b.get("run_type") == "aggregate" for b in benchmarks)
+    for b in benchmarks:
+        if repeated and b.get("aggregate_name") != "median":
             continue
         parts = b["run_name"].split("/")
         if len(parts) < 2:
