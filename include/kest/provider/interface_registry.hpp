@@ -11,9 +11,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 namespace Kest {
 namespace Provider {
+
+namespace detail {
+// The locked registry's per-thread copies of its current map (see `Find`).
+class RegistryReaders;
+struct NoReaders {};
+}  // namespace detail
 
 // The interfaces a provider publishes, found by identifier and summed into a checksum.
 class KEST_API AsyncApiInterfaceContainer {
@@ -41,7 +48,8 @@ class KEST_API AsyncApiInterfaceContainer {
 };
 
 // The registry, copy-on-write: each `Add` builds a new map and swaps it in, so `Find` and
-// `ForEach` work on a snapshot and hold the lock only to copy a pointer. With `std::mutex`
+// `ForEach` work on a snapshot and hold the lock only to copy a pointer; a thread that
+// finds again before the next `Add` reuses its snapshot without the shared lock. With `std::mutex`
 // any number of threads may use it at once; with `Kest::DummyMutex` one thread at a time,
 // and it can then be copied (the copy shares the map) and moved. The checksum is computed
 // under the lock and calls the interfaces' methods and definitions, which therefore must
@@ -92,10 +100,14 @@ class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceCo
 
   explicit AsyncApiInterfaceConcurrentContainer(const InterfaceList& interfaces);
 
+  using Readers = std::conditional_t<std::is_same<Mutex, DummyMutex>::value, detail::NoReaders,
+                                     std::unique_ptr<detail::RegistryReaders>>;
+
   std::shared_ptr<const InterfaceMap> Interfaces() const;
 
   mutable Mutex mutex_;
   Snapshot snapshot_;
+  Readers readers_;
 };
 
 extern template class KEST_API AsyncApiInterfaceConcurrentContainer<std::mutex>;
