@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -20,12 +22,18 @@ constexpr std::size_t kConversionBuffer = 1 + 309 + 1 + kMaxSpecField + 16;
 // Flags in the order they are written back into a conversion.
 constexpr char kFlagChars[] = "-+ #0";
 
+// The C library's length modifiers, written just before the conversion letter; the
+// two-letter ones first, so that "hh" and "ll" are read whole.
+constexpr const char* kLengthModifiers[] = {"hh", "ll", "h", "l", "L", "j", "z", "t"};
+
 // A format specification that has passed the grammar
-// flags* width? ('.' precision?)? letter?; fields not given are negative or NUL.
+// flags* width? ('.' precision?)? (modifier letter | letter)?; fields not given are
+// negative, empty or NUL.
 struct Spec {
   bool flags[sizeof kFlagChars - 1] = {};
   int width = -1;
   int precision = -1;
+  boost::string_view modifier;
   char letter = '\0';
 
   bool HasFlag(char flag) const { return flags[std::strchr(kFlagChars, flag) - kFlagChars]; }
@@ -63,9 +71,42 @@ bool ParseSpec(boost::string_view text, char default_letter, Spec& spec) {
       return false;
     }
   }
+  for (const char* modifier : kLengthModifiers) {
+    const std::size_t length = std::strlen(modifier);
+    // A modifier counts only before a conversion letter.
+    if (text.size() > pos + length && text.substr(pos, length) == modifier) {
+      spec.modifier = text.substr(pos, length);
+      pos += length;
+      break;
+    }
+  }
   spec.letter = pos < text.size() ? text[pos++] : default_letter;
   return pos == text.size();
 }
+
+// Whether a length modifier names an integer type as wide as `T`, so that it only
+// restates what the writer knows. "hh" and "h" name types that reach printf as an int.
+template <class T>
+bool IntegerModifierFits(boost::string_view modifier) {
+  const struct {
+    const char* text;
+    std::size_t width;
+  } widths[] = {{"hh", sizeof(int)},         {"h", sizeof(int)},
+                {"l", sizeof(long)},         {"ll", sizeof(long long)},
+                {"j", sizeof(std::intmax_t)}, {"z", sizeof(std::size_t)},
+                {"t", sizeof(std::ptrdiff_t)}};
+  for (const auto& entry : widths) {
+    if (modifier == entry.text) {
+      return entry.width == sizeof(T);
+    }
+  }
+  return false;
+}
+
+// "l" on a floating conversion means double, as no modifier does; "L" is long double.
+bool DoubleModifierFits(boost::string_view modifier) { return modifier == "l"; }
+
+bool NoModifierFits(boost::string_view) { return false; }
 
 // Which specifications a writer accepts; the rest print as if `spec` were empty.
 struct SpecRules {
@@ -73,16 +114,22 @@ struct SpecRules {
   char default_letter;
   const char* flags;
   const char* alternate_letters;  // letters that allow "#"
+  // Whether a length modifier fits the writer's type; a fitting one is ignored.
+  bool (*modifier_fits)(boost::string_view modifier);
 };
 
-constexpr SpecRules kIntRules = {"diouxXc", 'd', kFlagChars, "oxX"};
-constexpr SpecRules kLongAndBoolRules = {"diouxX", 'd', kFlagChars, "oxX"};
-constexpr SpecRules kDoubleRules = {"fFeEgGaA", 'f', kFlagChars, "fFeEgGaA"};
+constexpr SpecRules kIntRules = {"diouxXc", 'd', kFlagChars, "oxX", &IntegerModifierFits<int>};
+constexpr SpecRules kLongRules = {"diouxX", 'd', kFlagChars, "oxX",
+                                  &IntegerModifierFits<long long>};
+// A bool is written as the int 1 or 0.
+constexpr SpecRules kBoolRules = {"diouxX", 'd', kFlagChars, "oxX", &IntegerModifierFits<int>};
+constexpr SpecRules kDoubleRules = {"fFeEgGaA", 'f', kFlagChars, "fFeEgGaA", &DoubleModifierFits};
 // printf leaves every string flag but "-" undefined.
-constexpr SpecRules kStringRules = {"s", 's', "-", ""};
+constexpr SpecRules kStringRules = {"s", 's', "-", "", &NoModifierFits};
 
 bool Admit(const Spec& spec, const SpecRules& rules) {
-  if (!Contains(rules.letters, spec.letter)) {
+  if (!Contains(rules.letters, spec.letter) ||
+      (!spec.modifier.empty() && !rules.modifier_fits(spec.modifier))) {
     return false;
   }
   for (std::size_t i = 0; i < sizeof spec.flags; ++i) {
@@ -262,7 +309,7 @@ void FormatIntArgWriter(std::string& out, boost::string_view spec, const void* v
 
 void FormatLongArgWriter(std::string& out, boost::string_view spec, const void* value) {
   AppendInteger<long long, unsigned long long>(out, spec, *static_cast<const long long*>(value),
-                                               kLongAndBoolRules);
+                                               kLongRules);
 }
 
 void FormatDoubleArgWriter(std::string& out, boost::string_view text, const void* value) {
@@ -284,7 +331,7 @@ void FormatDoubleArgWriter(std::string& out, boost::string_view text, const void
 }
 
 void FormatBoolArgWriter(std::string& out, boost::string_view spec, const void* value) {
-  AppendInt(out, spec, *static_cast<const bool*>(value) ? 1 : 0, kLongAndBoolRules);
+  AppendInt(out, spec, *static_cast<const bool*>(value) ? 1 : 0, kBoolRules);
 }
 
 void FormatCStringArgWriter(std::string& out, boost::string_view text, const void* value) {

@@ -248,14 +248,55 @@ TEST(FormatWriters, StringSpecs) {
   EXPECT_EQ(WithSpec(".2", start), "xy");
 }
 
+// A length modifier that names the argument's type, or one as wide, is ignored; any
+// other refuses the spec.
+TEST(FormatWriters, LengthModifiersThatFitTheTypeAreIgnored) {
+  const bool long_is_wide = sizeof(long) == sizeof(long long);
+  const struct {
+    std::string spec;
+    std::string int_text;     // 300
+    std::string long_text;    // -3
+    std::string double_text;  // 2.5
+    std::string bool_text;    // true
+  } rows[] = {
+      {".2lf", "300", "-3", "2.50", "1"},
+      {"8.3le", "300", "-3", "2.500e+00", "1"},
+      {"lld", "300", "-3", "2.500000", "1"},
+      {"5llx", "300", "fffffffffffffffd", "2.500000", "1"},
+      // Ignored, so not narrowed as printf would narrow them.
+      {"hhd", "300", "-3", "2.500000", "1"},
+      {"5hd", "  300", "-3", "2.500000", "    1"},
+      {"5ld", long_is_wide ? "300" : "  300", long_is_wide ? "   -3" : "-3", "2.500000",
+       long_is_wide ? "1" : "    1"},
+      {"5jd", "300", "   -3", "2.500000", "1"},
+      {"5zd", "300", "   -3", "2.500000", "1"},
+      {"5td", "300", "   -3", "2.500000", "1"},
+      {"5Lf", "300", "-3", "2.500000", "1"},
+      {"5hf", "300", "-3", "2.500000", "1"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.spec);
+    EXPECT_EQ(WithSpec(row.spec, 300), row.int_text);
+    EXPECT_EQ(WithSpec(row.spec, -3LL), row.long_text);
+    EXPECT_EQ(WithSpec(row.spec, 2.5), row.double_text);
+    EXPECT_EQ(WithSpec(row.spec, true), row.bool_text);
+  }
+  EXPECT_EQ(Kest::FormatString("{1:.2lf}", 2.5), "2.50");
+  // No modifier fits a text.
+  EXPECT_EQ(WithSpec("5ls", std::string("ab")), "ab");
+  const char* text = "ab";
+  EXPECT_EQ(WithSpec("5hs", text), "ab");
+}
+
 // Specs from outside the library never reach printf as they stand: whatever does not fit
 // the argument's type prints as with an empty spec.
 TEST(FormatWriters, RefusedSpecsFallBackToEmpty) {
   const char* specs[] = {
       // printf conversions that do not fit, or are not formats at all
       "%n", "n", "*", "*d", "s", "p", "C", "S", "$1", "f",
-      // length modifiers, extra or misplaced letters
-      "ld", "lld", "hhd", "lf", "5dd", "d5", "c ",
+      // length modifiers that fit no number type, or without a letter; extra or misplaced
+      // letters
+      "Ld", "qd", "hhhd", "llld", "Lf", "l", "ll", "5dd", "d5", "c ",
       // flags or precisions the C library leaves undefined for the letter
       "#", "#d", "0c", ".3c",
       // fields beyond the bound, or malformed

@@ -28,7 +28,9 @@ struct FormatArg {
 };
 
 // Writers of the library. `value` points to an object of the named type. Number specs take
-// the flags "-+ #0", a width, a ".precision" and one conversion letter of the type.
+// the flags "-+ #0", a width, a ".precision" and one conversion letter of the type, which
+// may follow a length modifier that fits the type ("lld", ".2lf"); the writer knows the
+// type, so the modifier changes nothing.
 KEST_API void FormatIntArgWriter(std::string& out, boost::string_view spec, const void* value);
 KEST_API void FormatLongArgWriter(std::string& out, boost::string_view spec, const void* value);
 KEST_API void FormatDoubleArgWriter(std::string& out, boost::string_view spec, const void* value);
