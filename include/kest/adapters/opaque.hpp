@@ -1,0 +1,18 @@
+#pragma once
+
+#include <kest/data/values.hpp>
+
+#include <memory>
+
+namespace Kest {
+namespace Data {
+
+// The native form of data whose definition is opaque: any value, held as it is. Reading
+// a value into it shares the value object; a default one holds a void value, never an
+// empty pointer.
+struct Opaque {
+  std::shared_ptr<const DataValue> value = VoidValue::GetInstance();
+};
+
+}  // namespace Data
+}  // namespace Kest
