@@ -1,0 +1,91 @@
+#include <kest/core/security_headers.hpp>
+#include <kest/data/value_casts.hpp>
+#include <kest/foundation/strings.hpp>
+#include <kest/provider/jsonrpc/request_headers.hpp>
+#include <kest/provider/jsonrpc/request_helper.hpp>
+
+#include "provider/detail/header_checks.hpp"
+
+namespace Kest {
+namespace Provider {
+namespace JsonRpc1_1 {
+namespace {
+
+using Names = UpdateExecutionCtxHelper;
+
+// Framing and hop-by-hop headers belong to the transport of each hop.
+constexpr boost::string_view kTransportHeaders[] = {
+    "content-length", "transfer-encoding", "connection", "keep-alive",
+    "proxy-connection", "te", "trailer", "upgrade"};
+
+// Runtime data travels on only under names that neither frame the request nor repeat a
+// header that the earlier steps produce, whatever the letter case.
+bool Forwardable(const std::string& key) {
+  std::string name = key;
+  InplaceLower(name);
+  for (const boost::string_view reserved : kTransportHeaders) {
+    if (name == reserved) {
+      return false;
+    }
+  }
+  const boost::string_view view(name);
+  return view != Names::operation() && view != Names::service() &&
+         view != Names::authorization() && view != Names::session() &&
+         !view.starts_with(Names::appCtxPrefix());
+}
+
+void Append(RequestHelper::Headers& headers, std::string name, std::string value) {
+  if (detail::IsHeaderName(name) && detail::IsHeaderValue(value)) {
+    headers.emplace_back(std::move(name), std::move(value));
+  }
+}
+
+std::string Text(boost::string_view view) { return std::string(view.data(), view.size()); }
+
+// The first valid of the session, OAuth and user-name-and-password extractors.
+template <class Extractor, class... Rest>
+void AppendCredential(RequestHelper::Headers& headers, const Core::SecurityContext& context) {
+  const Extractor extractor(context);
+  if (extractor.valid()) {
+    Append(headers, extractor.headerName(), extractor.headerValue());
+  } else if constexpr (sizeof...(Rest) > 0) {
+    AppendCredential<Rest...>(headers, context);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<RequestHelper::Headers> RequestHelper::ExtractHeaders(
+    const std::shared_ptr<const Core::MethodIdentifier>& methodId,
+    const std::shared_ptr<Core::AsyncActivation>& activation, const HeaderFunction& extra) {
+  auto headers = std::make_shared<Headers>();
+  Append(*headers, Text(Names::operation()), methodId->methodName());
+  const auto interfaceId = methodId->interfaceId();
+  Append(*headers, Text(Names::service()), interfaceId ? interfaceId->name : std::string());
+
+  const Core::ExecutionContext& context = *activation->context();
+  for (const auto& entry : context.applicationContext) {
+    std::string name = Text(Names::appCtxPrefix()) + entry.first;
+    InplaceLower(name);
+    Append(*headers, std::move(name), entry.second.effective());
+  }
+  AppendCredential<Core::SessionSecurityContextHeaderExtractor,
+                   Core::OAuthSecurityContextHeaderExtractor,
+                   Core::UserPassSecurityContextHeaderExtractor>(*headers, context.securityContext);
+  for (const auto& entry : context.runtimeData) {
+    const auto text = Data::DowncastToStringValue(entry.second);
+    if (text && Forwardable(entry.first)) {
+      Append(*headers, entry.first, text->value());
+    }
+  }
+  if (extra) {
+    for (auto& pair : extra(activation)) {
+      Append(*headers, std::move(pair.first), std::move(pair.second));
+    }
+  }
+  return headers;
+}
+
+}  // namespace JsonRpc1_1
+}  // namespace Provider
+}  // namespace Kest
