@@ -146,12 +146,8 @@ void RawDefinitionAdapter::SerializeDefinitionEntries(
   DefinitionToEntriesVisitor visitor;
   definition->AcceptVisitor(visitor);
   Work work;
-  Push(work, SrcType{separator, nullptr, definition}, visitor.fn, out);
-  while (!work.entries.empty()) {
-    const Entry entry = std::move(work.entries.back());
-    work.entries.pop_back();
-    entry.fn(entry.src, entry.dst, work, messages);
-  }
+  work.beginMethod = visitor.fn;
+  detail::RunAdaptWork(work, SrcType{separator, nullptr, definition}, out, messages);
 }
 
 }  // namespace Data

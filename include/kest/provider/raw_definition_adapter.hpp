@@ -1,5 +1,6 @@
 #pragma once
 
+#include <kest/adapters/adapt_entry.hpp>
 #include <kest/data/definition_visitors.hpp>
 #include <kest/export.hpp>
 #include <kest/foundation/messages.hpp>
@@ -10,7 +11,7 @@
 #include <memory>
 #include <streambuf>
 #include <string>
-#include <vector>
+#include <deque>
 
 namespace Kest {
 
@@ -48,19 +49,15 @@ class KEST_API RawDefinitionAdapter {
   };
 
   struct Work;
+  // The list is const: serializing cannot fail, so nothing is ever reported.
   using Messages = const std::list<Kest::BaseMessage>;
-  using AdaptFn = void (*)(const SrcType& src, ORange* const& dst, Work& work,
-                           Messages& messages);
+  using Entry = BasicAdaptEntry<SrcType, ORange*, Messages, Work>;
+  using AdaptFn = Entry::AdaptFn;
 
-  struct Entry {
-    SrcType src;
-    AdaptFn fn;
-    ORange* dst;
-  };
-
-  // Entries are taken last-pushed first.
+  // Entries are taken last-pushed first; `beginMethod` writes the root.
   struct Work {
-    std::vector<Entry> entries;
+    std::deque<Entry> entries;
+    AdaptFn beginMethod = nullptr;
   };
 
   // Picks the writer of a definition's class.
