@@ -2,6 +2,9 @@
 #include <kest/core/execution_context.hpp>
 #include <kest/core/method_identity.hpp>
 #include <kest/data/values.hpp>
+#include <kest/l10n/locale_spec.hpp>
+#include <kest/l10n/localizer.hpp>
+#include <kest/l10n/request_localizer.hpp>
 
 #include "recording_observer.hpp"
 
@@ -119,6 +122,43 @@ TEST(AsyncActivationTest, UseSecCtxAddsOnlyMissingEntriesFromTheChosenLayer) {
     EXPECT_EQ(copied.base.value, c.token);
     EXPECT_EQ(copied.base.attributes.size(), c.attributes);
     EXPECT_EQ(copied.base.kind, c.kind);
+  }
+}
+
+TEST(AsyncActivationTest, ErrorLocalizerFallsBackToADefaultPair) {
+  using Kest::L10n::LocaleSpec;
+  using Kest::L10n::Localizer;
+  const auto usable = std::make_shared<const Localizer>();
+  Localizer drained;
+  const Localizer taken(std::move(drained));
+  const auto unusable = std::make_shared<const Localizer>(drained);
+  const auto spec = std::make_shared<const LocaleSpec>();
+  const struct {
+    const char* name;
+    std::shared_ptr<const Localizer> localizer;
+    std::shared_ptr<const LocaleSpec> spec;
+    bool own;
+  } cases[] = {
+      {"both set", usable, spec, true},
+      {"nothing set", nullptr, nullptr, false},
+      {"no locale spec", usable, nullptr, false},
+      {"no localizer", nullptr, spec, false},
+      {"unusable localizer", unusable, spec, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto activation = NewActivation();
+    activation->localizer(c.localizer);
+    activation->localeSpec(c.spec);
+    const auto plain = activation->requestLocalizer();
+    EXPECT_EQ(plain.localizer.get(), c.localizer.get());
+    EXPECT_EQ(plain.localeSpec.get(), c.spec.get());
+
+    const auto forErrors = activation->GetErrorRequestLocalizer();
+    ASSERT_TRUE(forErrors.localizer && forErrors.localeSpec);
+    EXPECT_EQ(forErrors.localizer.get() == c.localizer.get(), c.own);
+    EXPECT_EQ(forErrors.localeSpec.get() == c.spec.get(), c.own);
+    EXPECT_FALSE(forErrors.localizer->empty());
   }
 }
 

@@ -15,6 +15,7 @@ namespace Kest {
 namespace L10n {
 class Localizer;
 class LocaleSpec;
+class RequestLocalizer;
 }  // namespace L10n
 
 namespace Core {
@@ -72,6 +73,11 @@ class KEST_API AsyncActivation {
 
   void localizer(const std::shared_ptr<const L10n::Localizer>& localizer);
   void localeSpec(const std::shared_ptr<const L10n::LocaleSpec>& localeSpec);
+  // The two members as they are; either may be empty.
+  L10n::RequestLocalizer requestLocalizer() const;
+  // The activation's own pair when both are set and the localizer is usable, else a new
+  // default pair, so error messages can always be rendered.
+  L10n::RequestLocalizer GetErrorRequestLocalizer() const;
 
   void cancelMethod(const std::function<void()>& cancel);
   void canceledMethod(const std::function<bool()>& canceled);
