@@ -69,6 +69,17 @@ struct Element<SecretString> {
   static std::string GenericText(const DataValue&) { return SecretValue::ToStringStatic(); }
 };
 
+// Strings are the message arguments' lists: copied as they are.
+template <>
+struct Element<std::string> {
+  using OwnList = ListValueString;
+  static bool FromText(const std::string& text, std::string& out, Messages&) {
+    out = text;
+    return true;
+  }
+  static std::string TypedText(const std::string& text) { return text; }
+};
+
 // Puts one element at the end of a list, or into a set unless an equal one is there: then
 // the duplicate is reported (named by `text()`) and the set keeps the earlier element.
 template <class T, class Text>
@@ -257,7 +268,17 @@ void ReadSet(const ValuePtr& value, std::set<T>& set, StackMapCnt& work, Message
   }
 }
 
+void StringListStep(const ValuePtr& value, const NativePtr& native, StackMapCnt& work,
+                    Messages& messages) {
+  ReadList(value, *native.As<std::list<std::string>>(), work, messages);
+}
+
 }  // namespace
+
+ValueToNativeAdapter::AdaptFn ValueToNativeAdapter::AdaptMethod<std::list<std::string>>::Get(
+    std::list<std::string>*) {
+  return &StringListStep;
+}
 
 void ValueToNativeAdapter::ListBlobBeginMethod(const ValuePtr& value, const NativePtr& native,
                                                StackMapCnt& work, Messages& messages) {

@@ -167,6 +167,7 @@ void ValueToNativeAdapter::StructFromValue(const ValuePtr& value, const NativePt
   };
 KEST_V2N_ELEMENT_METHOD(long long)
 KEST_V2N_ELEMENT_METHOD(std::string)
+KEST_V2N_ELEMENT_METHOD(std::list<std::string>)
 KEST_V2N_ELEMENT_METHOD(std::vector<unsigned char>)
 KEST_V2N_ELEMENT_METHOD(DateTime)
 KEST_V2N_ELEMENT_METHOD(SecretString)

@@ -1,0 +1,253 @@
+#include <kest/adapters/native_to_value.hpp>
+#include <kest/adapters/value_to_native.hpp>
+#include <kest/data/value_casts.hpp>
+#include <kest/l10n/request_localizer.hpp>
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bound_types.hpp"
+
+namespace {
+
+using namespace Kest;
+using namespace Kest::Data;
+using adapters_test::Texts;
+
+using ValuePtr = std::shared_ptr<const DataValue>;
+using Blob = std::vector<unsigned char>;
+
+const char kInvalidType[] = "kest.data.invalid.type: Invalid type";
+
+ValuePtr Str(const std::string& text) { return StringValue::GetInstance(text); }
+ValuePtr Int(long long number) { return IntegerValue::GetInstance(number); }
+
+// A "test.outer" value with every field; `change` edits it before it is shared.
+ValuePtr OuterValue(const std::function<void(CompoundValue&)>& change = {}) {
+  auto inner = StructValue::GetInstance("test.inner");
+  inner->SetField("label", Str("in"));
+  inner->SetField("count", Int(2));
+  auto tags = ListValueString::GetInstance();
+  tags->Store(std::list<std::string>{"a", "b"});
+  auto outer = StructValue::GetInstance("test.outer");
+  outer->SetField("name", Str("n"));
+  outer->SetField("inner", inner);
+  outer->SetField("tags", tags);
+  outer->SetField("id", Int(9));
+  if (change) {
+    change(*outer);
+  }
+  return outer;
+}
+
+TEST(ValueToNative, StructureIsReadFieldByField) {
+  adapters_test::Outer outer;
+  std::list<BaseMessage> messages{BaseMessage("earlier", "earlier")};
+  ASSERT_TRUE(ValueToNativeAdapter::Adapt(OuterValue(), &outer, messages));
+  EXPECT_EQ(outer.name, "n");
+  EXPECT_EQ(outer.inner.label, "in");
+  EXPECT_EQ(outer.inner.count, 2);
+  EXPECT_EQ(outer.tags, (std::list<std::string>{"a", "b"}));
+  EXPECT_EQ(outer.id, 9);
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST(ValueToNative, WhatStandsForAStructure) {
+  auto error = ErrorValue::GetInstance("some.error");
+  error->SetField("label", Str("from error"));
+  error->SetField("count", Int(4));
+  struct Row {
+    const char* name;
+    ValuePtr value;
+    std::vector<std::string> messages;
+    std::string label;
+  };
+  const Row rows[] = {
+      {"empty string reads nothing", Str(""), {}, "kept"},
+      {"string with text", Str("abc"), {"kest.data.bad.cast1: Bad cast: abc"}, "kept"},
+      {"integer", Int(1), {kInvalidType}, "kept"},
+      {"empty pointer", nullptr, {kInvalidType}, "kept"},
+      {"error value, read by field name", error, {}, "from error"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    adapters_test::Inner inner;
+    inner.label = "kept";
+    std::list<BaseMessage> messages;
+    EXPECT_EQ(ValueToNativeAdapter::Adapt(row.value, &inner, messages), row.messages.empty());
+    EXPECT_EQ(Texts(messages), row.messages);
+    EXPECT_EQ(inner.label, row.label);
+  }
+}
+
+TEST(ValueToNative, FirstProblemIsReportedAloneAndStopsTheRead) {
+  struct Row {
+    const char* name;
+    std::function<void(CompoundValue&)> change;
+    std::vector<std::string> messages;
+    // What was read before the problem stays read.
+    long long id;
+    std::string name_read;
+  };
+  const Row rows[] = {
+      // No later field is queued, and nothing queued runs.
+      {"first field absent", [](CompoundValue& v) { v.DeleteField("name"); },
+       {"kest.data.error.getfield.unknown: GetField unknown field: name"}, 0, ""},
+      {"last field absent", [](CompoundValue& v) { v.DeleteField("id"); },
+       {"kest.data.error.getfield.unknown: GetField unknown field: id"}, 0, ""},
+      // Fields run last queued first: "id" is read before "name" fails.
+      {"first field of the wrong kind", [](CompoundValue& v) { v.SetField("name", Int(1)); },
+       {"kest.data.bad.cast2: Bad cast: Long -> String"}, 9, ""},
+      // "inner" runs before "name", so only its problem is seen.
+      {"two bad fields",
+       [](CompoundValue& v) {
+         v.SetField("name", Int(1));
+         v.SetField("inner", Int(2));
+       },
+       {kInvalidType}, 9, ""},
+      {"string parsed as integer", [](CompoundValue& v) { v.SetField("id", Str("12")); }, {}, 12,
+       "n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    adapters_test::Outer outer;
+    std::list<BaseMessage> messages;
+    EXPECT_EQ(ValueToNativeAdapter::Adapt(OuterValue(row.change), &outer, messages),
+              row.messages.empty());
+    EXPECT_EQ(Texts(messages), row.messages);
+    EXPECT_EQ(outer.id, row.id);
+    EXPECT_EQ(outer.name, row.name_read);
+  }
+}
+
+TEST(ValueToNative, ScalarReads) {
+  auto setOptional = OptionalValue::GetInstance(Str("2020-01-01T00:00:00Z"));
+  struct Row {
+    const char* name;
+    std::function<bool(std::list<BaseMessage>&, std::string&)> read;
+    std::vector<std::string> messages;
+    std::string result;
+  };
+  // Reads `value` into a T and prints what the T holds afterwards.
+  const auto reader = [](ValuePtr value, auto native, auto print) {
+    return [value, native, print](std::list<BaseMessage>& messages, std::string& result) mutable {
+      const bool ok = ValueToNativeAdapter::Adapt(value, &native, messages);
+      result = print(native);
+      return ok;
+    };
+  };
+  const auto blobText = [](const Blob& blob) { return std::string(blob.begin(), blob.end()); };
+  const auto timeText = [](const DateTime& time) { return time.value(); };
+  const auto secretText = [](const SecretString& secret) { return secret.value(); };
+  const Row rows[] = {
+      {"blob from blob", reader(BlobValue::GetInstance(Blob{'h', 'i'}), Blob(), blobText), {},
+       "hi"},
+      {"blob from Base64 string", reader(Str("aGk="), Blob(), blobText), {}, "hi"},
+      {"blob from integer", reader(Int(1), Blob(), blobText),
+       {"kest.data.bad.cast2: Bad cast: Long -> Blob"}, ""},
+      {"blob from secret", reader(SecretValue::GetInstance(SecretString("x")), Blob(), blobText),
+       {"kest.data.bad.cast2: Bad cast: SecretString -> Blob"}, ""},
+      {"blob from bad Base64", reader(Str("a*"), Blob(), blobText),
+       {"kest.data.bad.cast3: Bad cast: String -> Blob : Non-Valid Character in Base 64!"}, ""},
+      {"date-time from string", reader(Str("2020-01-02T03:04:05Z"), DateTime(), timeText), {},
+       "2020-01-02T03:04:05.000Z"},
+      {"date-time from text that is none", reader(Str("abc"), DateTime(), timeText),
+       {"kest.data.bad.cast3: Bad cast: String -> DateTime : abc"}, "1970-01-01T00:00:00.000Z"},
+      {"date-time from a set optional, not unwrapped", reader(setOptional, DateTime(), timeText),
+       {"kest.data.bad.cast2: Bad cast: OPTIONAL -> DateTime"}, "1970-01-01T00:00:00.000Z"},
+      {"secret from string", reader(Str("pw"), SecretString(), secretText), {}, "pw"},
+      {"secret from secret", reader(SecretValue::GetInstance(SecretString("s")), SecretString(),
+                                    secretText),
+       {}, "s"},
+      {"secret from empty pointer", reader(nullptr, SecretString(), secretText), {kInvalidType},
+       ""},
+      {"integer from text that is none", reader(Str("x1"), 5LL,
+                                                [](long long n) { return std::to_string(n); }),
+       {"kest.data.bad.cast2: Bad cast: String -> Long"}, "5"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::list<BaseMessage> messages;
+    std::string result;
+    EXPECT_EQ(row.read(messages, result), row.messages.empty());
+    EXPECT_EQ(Texts(messages), row.messages);
+    EXPECT_EQ(result, row.result);
+  }
+}
+
+TEST(ValueToNative, OpaqueHoldsTheVeryValue) {
+  EXPECT_EQ(Opaque().value->type(), DataType::VOID);
+  const ValuePtr values[] = {Int(3), StructValue::GetInstance("s"), ListValue::GetInstance(),
+                             nullptr};
+  for (const ValuePtr& value : values) {
+    Opaque opaque;
+    std::list<BaseMessage> messages;
+    EXPECT_TRUE(ValueToNativeAdapter::Adapt(value, &opaque, messages));
+    EXPECT_EQ(opaque.value, value);
+  }
+}
+
+TEST(ValueToNative, WorkStateRunsItselfWithTheRootStep) {
+  adapters_test::Inner inner;
+  std::list<BaseMessage> messages;
+  V2N_internal::StackMapCnt work;
+  work.beginMethod = ValueToNativeAdapter::AdaptMethod<adapters_test::Inner>::Get(&inner);
+  auto value = StructValue::GetInstance("test.inner");
+  value->SetField("label", Str("self"));
+  value->SetField("count", Int(1));
+  work.Run(value, &inner, messages);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(inner.label, "self");
+  EXPECT_EQ(inner.count, 1);
+}
+
+// Converts a chain `depth` links long to a value and back and checks every link.
+void RoundTripDeepChain(long long depth, bool* passed) {
+  adapters_test::Node root;
+  adapters_test::Node* tail = &root;
+  for (long long i = 1; i < depth; ++i) {
+    tail->next = std::make_shared<adapters_test::Node>();
+    tail = tail->next.get();
+    tail->depth = i;
+  }
+  ValuePtr value;
+  std::list<BaseMessage> messages;
+  const bool there = NativeToValueAdapter::Adapt(
+      &root, &value, messages, L10n::RequestLocalizerHelper::GetDefaultRequestLocalizer());
+  adapters_test::Node back;
+  const bool again = ValueToNativeAdapter::Adapt(value, &back, messages);
+  long long links = 0;
+  for (const adapters_test::Node* link = &back; link != nullptr; link = link->next.get()) {
+    if (link->depth != links) {
+      break;
+    }
+    ++links;
+  }
+  *passed = there && again && messages.empty() && links == depth;
+}
+
+void* RoundTripOnThread(void* passed) {
+  RoundTripDeepChain(100000, static_cast<bool*>(passed));
+  return nullptr;
+}
+
+TEST(ValueToNative, DeeplyNestedStructureConvertsBothWaysOnASmallStack) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+  bool passed = false;
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attributes, &RoundTripOnThread, &passed), 0);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
+  pthread_attr_destroy(&attributes);
+  EXPECT_TRUE(passed);
+}
+
+}  // namespace
