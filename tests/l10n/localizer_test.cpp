@@ -1,10 +1,16 @@
+#include <kest/foundation/format.hpp>
 #include <kest/l10n/l10n_category.hpp>
 #include <kest/l10n/locale_spec.hpp>
 #include <kest/l10n/localizer.hpp>
+#include <kest/l10n/message_builders.hpp>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <list>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +90,272 @@ TEST(Localizer, Empty) {
   const Localizer target(std::move(source2));
   EXPECT_TRUE(source2.empty());
   EXPECT_FALSE(target.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using Kest::MsgArgument;
+using Kest::NamedMessageBuilder;
+using Kest::PositionalMessageBuilder;
+using Kest::L10n::L10nErrc;
+
+// A logger that keeps every entry it is given.
+class RecordingLogger : public Kest::Log::Logger {
+ public:
+  explicit RecordingLogger(bool debugLogged = true) : debugLogged_(debugLogged) {}
+
+  std::unique_ptr<Kest::Log::LogRecord> CreateRecord(Kest::Log::SeverityLevel level) override {
+    levels.push_back(level);
+    if (!debugLogged_) {
+      return nullptr;
+    }
+    entries.emplace_back();
+    return std::make_unique<Record>(entries.back());
+  }
+
+  std::vector<Kest::Log::SeverityLevel> levels;
+  std::list<std::string> entries;
+
+ private:
+  class Record : public Kest::Log::LogRecord {
+   public:
+    explicit Record(std::string& target) : target_(target) {}
+    std::ostream& stream() override { return out_; }
+    ~Record() override { target_ = out_.str(); }
+
+   private:
+    std::string& target_;
+    std::ostringstream out_;
+  };
+
+  bool debugLogged_;
+};
+
+using Templates = std::map<std::string, std::map<std::string, std::string>>;
+
+// A Localizer over fixed templates: unknown locales answer code 1, unknown ids code 5.
+Localizer TemplateLocalizer(const std::vector<std::string>& locales, const Templates& templates,
+                            std::shared_ptr<Kest::Log::Logger> logger = nullptr) {
+  const Kest::L10n::MessageTemplateCb source = [templates](const std::string& id,
+                                                           boost::string_view locale,
+                                                           std::error_code& ec) {
+    const auto table = templates.find(std::string(locale));
+    if (table == templates.end()) {
+      ec = L10nErrc::LocaleNotSupported;
+      return id;
+    }
+    const auto text = table->second.find(id);
+    if (text == table->second.end()) {
+      ec = L10nErrc::UnknownMessageId;
+      return id;
+    }
+    return text->second;
+  };
+  const ArgumentFormatter formatter{&Kest::L10n::DefaultIntegerFormatter,
+                                    &Kest::L10n::DefaultDoubleFormatter,
+                                    &Kest::L10n::DefaultDateTimeFormatter};
+  return Localizer(locales, source, formatter, Kest::L10n::LocalizerSpec{std::move(logger)});
+}
+
+LocaleSpec SpecFor(const std::string& languages) {
+  std::error_code ec;
+  LocaleSpec spec(Kest::L10n::LocaleHelpers::MakeLanguagePreference(languages, ec), {"c"},
+                  Kest::L10n::TimezoneSpec("Etc/UTC"));
+  EXPECT_FALSE(ec) << languages;
+  return spec;
+}
+
+std::error_code FormatCode(Kest::FormatError code) { return make_error_code(code); }
+
+struct NamedRow {
+  const char* tmpl;
+  std::vector<std::pair<const char*, const char*>> args;
+  const char* expected;
+  std::error_code code;
+};
+
+TEST(FormatString, NamedSubstitution) {
+  const NamedRow rows[] = {
+      {"Hello {user}!", {{"user", "Ann"}}, "Hello Ann!", {}},
+      {"{{user}}", {{"user", "Ann"}}, "{user}", {}},
+      {"{a}{b}{a}", {{"a", "1"}, {"b", "2"}}, "121", {}},
+      {"Total: {sum", {{"sum", "5"}}, "Total: 5", {}},
+      {"lone }tail", {{"tail", "T"}}, "lone T", {}},
+      {"{a:b} {x{y}", {{"a:b", "colon"}, {"x{y", "brace"}}, "colon brace", {}},
+      {"{ user}", {{"user", "Ann"}}, "{ user}", FormatCode(Kest::FormatError::NamedArgumentNotFound)},
+      {"Hi {nobody}", {{"user", "Ann"}}, "Hi {nobody}",
+       FormatCode(Kest::FormatError::NamedArgumentNotFound)},
+      // An empty placeholder switches to positional formatting in numeric name order.
+      {"{} then {}", {{"2", "two"}, {"10", "ten"}}, "two then ten",
+       FormatCode(Kest::FormatError::EmptyNamedSpecifier)},
+      {"{} {} {}", {{"2", "two"}, {"x", "ex"}, {"-1", "minus"}}, "minus two ex",
+       FormatCode(Kest::FormatError::EmptyNamedSpecifier)},
+      {"{}{}{}", {{"1", "a"}, {"2", "b"}}, "ab",
+       FormatCode(Kest::FormatError::MoreSpecifiersThanExpected)},
+      // Argument texts are never expanded again.
+      {"{a}", {{"a", "{b}"}, {"b", "no"}}, "{b}", {}},
+      {"", {{"a", "1"}}, "", L10nErrc::NoTemplateSource},
+  };
+  const Localizer localizer;
+  const LocaleSpec spec;
+  for (const NamedRow& row : rows) {
+    NamedMessageBuilder message("msg.id", row.tmpl);
+    for (const auto& arg : row.args) {
+      message.put(arg.first, std::string(arg.second));
+    }
+    std::error_code ec;
+    EXPECT_EQ(localizer.formatString(message, spec, ec), row.expected) << row.tmpl;
+    EXPECT_EQ(ec, row.code) << row.tmpl;
+  }
+}
+
+TEST(FormatString, PositionalSubstitution) {
+  const Localizer localizer;
+  const LocaleSpec spec;
+  const std::error_code moreSpecifiers =
+      FormatCode(Kest::FormatError::MoreSpecifiersThanExpected);
+  const struct {
+    const char* tmpl;
+    const char* expected;
+    std::error_code code;
+  } rows[] = {
+      {"{2} before {1}", "2.500000 before 7", {}},
+      {"{}, {}, {}", "7, 2.500000, {}", {}},
+      {"{4}", "", moreSpecifiers},
+      {"a {1} b {5} c", "a 7 b ", moreSpecifiers},
+      {"{1:5s}|{1:-3s}|{1:05d}", "    7|7  |7", {}},
+  };
+  for (const auto& row : rows) {
+    const PositionalMessageBuilder message(
+        "msg.id", row.tmpl, {MsgArgument(7LL), MsgArgument(2.5), MsgArgument(std::string("{}"))});
+    std::error_code ec;
+    EXPECT_EQ(localizer.formatString(message, spec, ec), row.expected) << row.tmpl;
+    EXPECT_EQ(ec, row.code) << row.tmpl;
+  }
+}
+
+TEST(FormatString, ManyPositionalArguments) {
+  std::vector<MsgArgument> arguments;
+  std::string tmpl;
+  std::string expected;
+  for (long long i = 1; i <= 40; ++i) {
+    arguments.emplace_back(i * 10);
+    tmpl += "{" + std::to_string(41 - i) + "},";
+    expected += std::to_string((41 - i) * 10) + ",";
+  }
+  std::error_code ec;
+  EXPECT_EQ(Localizer().formatString(PositionalMessageBuilder("id", tmpl, arguments),
+                                     LocaleSpec(), ec),
+            expected);
+  EXPECT_FALSE(ec);
+}
+
+TEST(FormatString, TemplateChoice) {
+  const Templates templates = {{"fr_FR", {{"greet", "Bonjour {1}"}}},
+                               {"en_US", {{"greet", "Hello from source {1}"}}}};
+  const Localizer localizer = TemplateLocalizer({"fr_FR", "en_US"}, templates);
+  const PositionalMessageBuilder own("greet", "Hi {1}", {MsgArgument(std::string("Ann"))});
+  const PositionalMessageBuilder bare("greet", "", {MsgArgument(std::string("Ann"))});
+  const PositionalMessageBuilder unknown("nope", "", {});
+  const std::error_code notSupported = L10nErrc::LocaleNotSupported;
+  const struct {
+    const char* name;
+    const PositionalMessageBuilder& message;
+    const char* languages;
+    const char* expected;
+    std::error_code code;
+  } rows[] = {
+      {"source language", own, "fr-fr", "Bonjour Ann", {}},
+      {"own English template", own, "en-us", "Hi Ann", {}},
+      {"English from the source", bare, "en-US", "Hello from source Ann", {}},
+      {"no locale: own template", own, "ja", "Hi Ann", notSupported},
+      {"no locale: source's English", bare, "ja", "Hello from source Ann", notSupported},
+      {"unknown id", unknown, "fr", "nope", L10nErrc::UnknownMessageId},
+  };
+  for (const auto& row : rows) {
+    std::error_code ec;
+    EXPECT_EQ(localizer.formatString(row.message, SpecFor(row.languages), ec), row.expected)
+        << row.name;
+    EXPECT_EQ(ec, row.code) << row.name;
+  }
+}
+
+TEST(FormatString, DefaultLocalizerUsesTheMessagesOwnTemplate) {
+  const auto logger = std::make_shared<RecordingLogger>();
+  const Localizer localizer({"en_US"}, &Kest::L10n::DefaultMessageTemplateCb,
+                            Localizer().argumentFormatter(), Kest::L10n::LocalizerSpec{logger});
+  NamedMessageBuilder own("id", "Count: {n}");
+  own.put("n", 3LL);
+  std::error_code ec;
+  EXPECT_EQ(localizer.formatString(own, LocaleSpec(), ec), "Count: 3");
+  EXPECT_FALSE(ec);
+  EXPECT_EQ(localizer.formatString(NamedMessageBuilder("id"), LocaleSpec(), ec), "");
+  EXPECT_EQ(ec, L10nErrc::NoTemplateSource);
+  // A code left by an earlier message does not end this one early.
+  EXPECT_EQ(localizer.formatString(own, LocaleSpec(), ec), "Count: 3");
+  EXPECT_EQ(ec, L10nErrc::NoTemplateSource);
+  EXPECT_TRUE(logger->entries.empty());
+}
+
+TEST(FormatString, LogsFailuresOnce) {
+  const auto logger = std::make_shared<RecordingLogger>();
+  const Templates templates = {{"de_DE", {{"known", "{missing}"}}},
+                               {"en_US", {{"known", "fine"}}}};
+  const Localizer localizer = TemplateLocalizer({"de_DE", "fr_FR"}, templates, logger);
+  const struct {
+    const char* name;
+    const char* id;
+    const char* languages;
+    const char* entry;
+  } rows[] = {
+      {"no locale", "known", "ja", "(L10n)LocaleNotSupported: id=known;requested=ja;available=de_DE,fr_FR"},
+      {"no locale, then unknown id", "x\ny", "ja,ko",
+       "(L10n)MsgExtractor failed for id:x\\x0ay,locale:,error:Kest Localization Error:5(Unknown "
+       "message ID)"},
+      {"named argument missing", "known", "de-de",
+       "(L10n)MsgExtractor failed for id:known,locale:de_DE,error:Kest Format Error:1(Named "
+       "argument not found.)"},
+  };
+  for (const auto& row : rows) {
+    logger->entries.clear();
+    std::error_code ec;
+    localizer.formatString(NamedMessageBuilder(row.id), SpecFor(row.languages), ec);
+    ASSERT_EQ(logger->entries.size(), 1u) << row.name;
+    EXPECT_EQ(logger->entries.front(), row.entry) << row.name;
+  }
+  EXPECT_EQ(logger->levels.front(), Kest::Log::Debug);
+
+  const auto silent = std::make_shared<RecordingLogger>(false);
+  const Localizer quiet = TemplateLocalizer({"de_DE"}, templates, silent);
+  std::error_code ec;
+  EXPECT_EQ(quiet.formatString(NamedMessageBuilder("known"), SpecFor("de-DE"), ec), "{missing}");
+  EXPECT_EQ(silent->levels.size(), 1u);
+  EXPECT_TRUE(silent->entries.empty());
+}
+
+TEST(FormatString, NestedMessagesRenderInTheSameLanguage) {
+  const Templates templates = {{"fr_FR", {{"outer", "[{1}]"}, {"inner", "dedans {n}"}}}};
+  const Localizer localizer = TemplateLocalizer({"fr_FR"}, templates);
+  auto inner = NamedMessageBuilder::GetInstance("inner");
+  inner->put("n", 4LL);
+  const PositionalMessageBuilder outer("outer", "", {MsgArgument(std::shared_ptr<const NamedMessageBuilder>(inner))});
+  std::error_code ec;
+  EXPECT_EQ(localizer.formatString(outer, SpecFor("fr-FR"), ec), "[dedans 4]");
+  EXPECT_FALSE(ec);
+}
+
+TEST(FormatString, NestingIsBoundedAndCyclesEnd) {
+  // A message that holds itself, built through assignment.
+  auto cyclic = std::make_shared<PositionalMessageBuilder>("id", "");
+  *cyclic = PositionalMessageBuilder(
+      "id", "<{1}>", {MsgArgument(std::shared_ptr<const PositionalMessageBuilder>(cyclic))});
+  std::error_code ec;
+  const std::string text = Localizer().formatString(*cyclic, LocaleSpec(), ec);
+  EXPECT_EQ(text, std::string(33, '<') + "_Error_" + std::string(33, '>'));
+  EXPECT_FALSE(ec);
+  *cyclic = PositionalMessageBuilder("id", "");
 }
 
 }  // namespace

@@ -1,0 +1,211 @@
+#include <kest/foundation/format.hpp>
+#include <kest/l10n/l10n_category.hpp>
+#include <kest/l10n/locale_spec.hpp>
+#include <kest/l10n/localizer.hpp>
+#include <kest/l10n/map_values_range.hpp>
+#include <kest/l10n/message_builders.hpp>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "l10n/detail/failure_log.hpp"
+#include "l10n/detail/nesting.hpp"
+
+namespace Kest {
+namespace L10n {
+namespace detail {
+namespace {
+
+// Arguments up to this count reach the brace formatter from the stack.
+constexpr std::size_t kStackArguments = 32;
+
+// Argument texts by name, in the byte-wise order of the message's own argument map.
+using NamedTexts = std::vector<std::pair<boost::string_view, std::string>>;
+
+const std::string& TextOf(const std::string& text) { return text; }
+const std::string& TextOf(const std::pair<boost::string_view, std::string>& entry) {
+  return entry.second;
+}
+
+// The brace formatter over the texts in order, given by pointer, not copied.
+template <class Texts>
+std::string FillByPosition(boost::string_view tmpl, const Texts& texts, std::error_code& ec) {
+  const std::size_t count = texts.size();
+  FormatArg onStack[kStackArguments];
+  std::vector<FormatArg> onHeap;
+  FormatArg* args = onStack;
+  if (count > kStackArguments) {
+    onHeap.resize(count);
+    args = onHeap.data();
+  }
+  std::size_t index = 0;
+  for (const auto& text : texts) {
+    args[index++] = MakeFormatArg(TextOf(text));
+  }
+  return FormatTemplateToString(tmpl, args, count, ec);
+}
+
+const std::string* FindText(const NamedTexts& texts, boost::string_view name) {
+  const auto found = std::lower_bound(
+      texts.begin(), texts.end(), name,
+      [](const NamedTexts::value_type& entry, boost::string_view key) { return entry.first < key; });
+  return found != texts.end() && found->first == name ? &found->second : nullptr;
+}
+
+// "{name}" placeholders, "{{" and "}}" for braces. An empty or unknown name stores its
+// FormatError and gives the template unchanged.
+std::string SubstituteNames(boost::string_view tmpl, const NamedTexts& texts,
+                            std::error_code& ec) {
+  std::string out;
+  out.reserve(tmpl.size() + 16 * texts.size());
+  std::size_t pos = 0;
+  while (pos < tmpl.size()) {
+    const std::size_t brace = std::min(tmpl.find_first_of("{}", pos), tmpl.size());
+    if (brace > pos) {
+      out.append(tmpl.data() + pos, brace - pos);
+      pos = brace;
+      continue;
+    }
+    const char c = tmpl[pos];
+    if (pos + 1 < tmpl.size() && tmpl[pos + 1] == c) {
+      out.push_back(c);
+      pos += 2;
+      continue;
+    }
+    // An unclosed "{" and a lone "}" name the whole rest of the template.
+    const std::size_t close = c == '{' ? std::min(tmpl.find('}', pos + 1), tmpl.size()) : tmpl.size();
+    const boost::string_view name = tmpl.substr(pos + 1, close - pos - 1);
+    pos = close + 1;
+    if (name.empty()) {
+      ec = make_error_code(FormatError::EmptyNamedSpecifier);
+      return std::string(tmpl);
+    }
+    const std::string* text = FindText(texts, name);
+    if (text == nullptr) {
+      ec = make_error_code(FormatError::NamedArgumentNotFound);
+      return std::string(tmpl);
+    }
+    out.append(*text);
+  }
+  return out;
+}
+
+std::string Substitute(const Localizer& localizer, const PositionalMessageBuilder& message,
+                       boost::string_view tmpl, const LocaleSpec& spec, std::error_code& ec,
+                       unsigned depth) {
+  std::vector<std::string> texts;
+  texts.reserve(message.positionalArguments().size());
+  for (const MsgArgument& argument : message.positionalArguments()) {
+    texts.push_back(FormatArgument(argument, localizer, spec, ec, depth));
+  }
+  return FillByPosition(tmpl, texts, ec);
+}
+
+std::string Substitute(const Localizer& localizer, const NamedMessageBuilder& message,
+                       boost::string_view tmpl, const LocaleSpec& spec, std::error_code& ec,
+                       unsigned depth) {
+  NamedTexts texts;
+  texts.reserve(message.namedArguments().size());
+  for (const auto& argument : message.namedArguments()) {
+    texts.emplace_back(argument.first, FormatArgument(argument.second, localizer, spec, ec, depth));
+  }
+  // Only this substitution's own outcome selects the positional fallback.
+  std::error_code named;
+  std::string result = SubstituteNames(tmpl, texts, named);
+  if (!named) {
+    return result;
+  }
+  ec = named;
+  if (named != FormatError::EmptyNamedSpecifier) {
+    return result;
+  }
+  const std::map<boost::string_view, std::string> byName(texts.begin(), texts.end());
+  const MapValuesCustomSortRange<boost::string_view, std::string> sorted(byName,
+                                                                         &NumericNameOrder);
+  return FillByPosition(tmpl, sorted.entries(), ec);
+}
+
+// Chooses the locale and the template, then substitutes. The template step runs on a code
+// of its own, so a code left by an earlier message cannot end this one early.
+template <class Message>
+std::string Render(const Localizer& localizer, const Message& message, const LocaleSpec& spec,
+                   std::error_code& ec, unsigned depth) {
+  const std::string chosen = LocaleHelpers::Lookup(spec.messageLocales, localizer.availableLocales());
+  boost::string_view locale = chosen;
+  if (chosen.empty()) {
+    ec = make_error_code(L10nErrc::LocaleNotSupported);
+    locale = LocaleHelpers::defaultLocale();
+  }
+  std::string fetched;
+  boost::string_view tmpl = message.messageTemplate();
+  if (tmpl.empty() || locale != LocaleHelpers::defaultLocale()) {
+    std::error_code step;
+    fetched = localizer.messageTemplateCb()(message.id(), locale, step);
+    tmpl = fetched;
+    if (step) {
+      ec = step;
+    }
+    if (step == L10nErrc::NoTemplateSource || step == L10nErrc::UnknownMessageId) {
+      std::string early = step == L10nErrc::UnknownMessageId ? message.id() : std::string();
+      LogL10nError(localizer, spec.messageLocales, ec, message.id(), chosen);
+      return early;
+    }
+  }
+  std::string result = Substitute(localizer, message, tmpl, spec, ec, depth);
+  LogL10nError(localizer, spec.messageLocales, ec, message.id(), chosen);
+  return result;
+}
+
+}  // namespace
+
+std::string FormatMessage(const Localizer& localizer, const NamedMessageBuilder& message,
+                          const LocaleSpec& spec, std::error_code& ec, unsigned depth) {
+  return Render(localizer, message, spec, ec, depth);
+}
+
+std::string FormatMessage(const Localizer& localizer, const PositionalMessageBuilder& message,
+                          const LocaleSpec& spec, std::error_code& ec, unsigned depth) {
+  return Render(localizer, message, spec, ec, depth);
+}
+
+std::string FormatArgument(const MsgArgument& argument, const Localizer& localizer,
+                           const LocaleSpec& spec, std::error_code& ec, unsigned depth) {
+  switch (argument.kind) {
+    case MsgArgument::INTEGER:
+      return localizer(argument.integerValue, spec, ec);
+    case MsgArgument::DOUBLE:
+      return localizer(argument.doubleValue, argument.precision, spec, ec);
+    case MsgArgument::STRING:
+      return argument.stringValue;
+    case MsgArgument::DATE_TIME:
+      return localizer(argument.dateTime, argument.dateTimeFormat, spec, ec);
+    case MsgArgument::NAMED_MESSAGE:
+      if (argument.namedMessage && depth < kMaxNesting) {
+        return FormatMessage(localizer, *argument.namedMessage, spec, ec, depth + 1);
+      }
+      break;
+    case MsgArgument::POSITIONAL_MESSAGE:
+      if (argument.positionalMessage && depth < kMaxNesting) {
+        return FormatMessage(localizer, *argument.positionalMessage, spec, ec, depth + 1);
+      }
+      break;
+  }
+  return kErrorText;
+}
+
+}  // namespace detail
+
+std::string Localizer::formatString(const NamedMessageBuilder& message, const LocaleSpec& spec,
+                                    std::error_code& ec) const {
+  return detail::FormatMessage(*this, message, spec, ec, 0);
+}
+
+std::string Localizer::formatString(const PositionalMessageBuilder& message, const LocaleSpec& spec,
+                                    std::error_code& ec) const {
+  return detail::FormatMessage(*this, message, spec, ec, 0);
+}
+
+}  // namespace L10n
+}  // namespace Kest
