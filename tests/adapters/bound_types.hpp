@@ -46,6 +46,14 @@ struct Node {
   }
 };
 
+using ValuePtr = std::shared_ptr<const Kest::Data::DataValue>;
+using Blob = std::vector<unsigned char>;
+
+inline constexpr char kInvalidType[] = "kest.data.invalid.type: Invalid type";
+
+inline ValuePtr Str(const std::string& text) { return Kest::Data::StringValue::GetInstance(text); }
+inline ValuePtr Int(long long number) { return Kest::Data::IntegerValue::GetInstance(number); }
+
 // "id: text" per message, in order, for comparing a message list at a glance.
 inline std::vector<std::string> Texts(const std::list<Kest::BaseMessage>& messages) {
   std::vector<std::string> texts;

@@ -17,15 +17,9 @@ namespace {
 
 using namespace Kest;
 using namespace Kest::Data;
-using adapters_test::Texts;
-
-using ValuePtr = std::shared_ptr<const DataValue>;
-using Blob = std::vector<unsigned char>;
+using namespace adapters_test;
 using Strings = std::vector<std::string>;
 
-const char kInvalidType[] = "kest.data.invalid.type: Invalid type";
-
-ValuePtr Str(const std::string& text) { return StringValue::GetInstance(text); }
 ValuePtr BlobOf(const std::string& bytes) {
   return BlobValue::GetInstance(Blob(bytes.begin(), bytes.end()));
 }

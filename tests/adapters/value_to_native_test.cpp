@@ -19,15 +19,8 @@ namespace {
 
 using namespace Kest;
 using namespace Kest::Data;
-using adapters_test::Texts;
+using namespace adapters_test;
 
-using ValuePtr = std::shared_ptr<const DataValue>;
-using Blob = std::vector<unsigned char>;
-
-const char kInvalidType[] = "kest.data.invalid.type: Invalid type";
-
-ValuePtr Str(const std::string& text) { return StringValue::GetInstance(text); }
-ValuePtr Int(long long number) { return IntegerValue::GetInstance(number); }
 
 // A "test.outer" value with every field; `change` edits it before it is shared.
 ValuePtr OuterValue(const std::function<void(CompoundValue&)>& change = {}) {
