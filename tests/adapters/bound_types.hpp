@@ -136,3 +136,22 @@ struct NativeToDefinitionAdapter::AdaptMethod<NodeLink> {
 KEST_ADAPT_BIND_FIELDS(adapters_test::Inner, ADAPTERS_TEST_INNER_FIELDS)
 KEST_ADAPT_BIND_FIELDS(adapters_test::Outer, ADAPTERS_TEST_OUTER_FIELDS)
 KEST_ADAPT_BIND_FIELDS(adapters_test::Node, ADAPTERS_TEST_NODE_FIELDS)
+
+namespace adapters_test {
+
+// The host's drain loop: the library has no driver for the definition direction.
+template <class T>
+Kest::Data::NativeToDefinitionAdapter::DefinitionSlot DefinitionOf() {
+  Kest::Data::N2D_internal::StackMapCnt work;
+  const std::list<Kest::BaseMessage> messages;
+  Kest::Data::NativeToDefinitionAdapter::DefinitionSlot slot;
+  Kest::Data::NativeToDefinitionAdapter::AdaptMethod<T>::Get()({}, &slot, work, messages);
+  while (!work.entries.empty()) {
+    const auto entry = work.entries.back();
+    work.entries.pop_back();
+    entry(work, messages);
+  }
+  return slot;
+}
+
+}  // namespace adapters_test

@@ -35,23 +35,7 @@ namespace {
 
 using namespace Kest;
 using namespace Kest::Data;
-
-using DefinitionSlot = NativeToDefinitionAdapter::DefinitionSlot;
-
-// The host's drain loop: the library has no driver for this direction.
-template <class T>
-DefinitionSlot DefinitionOf() {
-  N2D_internal::StackMapCnt work;
-  const std::list<BaseMessage> messages;
-  DefinitionSlot slot;
-  NativeToDefinitionAdapter::AdaptMethod<T>::Get()({}, &slot, work, messages);
-  while (!work.entries.empty()) {
-    const auto entry = work.entries.back();
-    work.entries.pop_back();
-    entry(work, messages);
-  }
-  return slot;
-}
+using adapters_test::DefinitionOf;
 
 TEST(NativeToDefinition, StructureWithNestedStructureAndStringList) {
   const auto definition =
