@@ -1,3 +1,4 @@
+#include <kest/adapters/message_binding.hpp>
 #include <kest/adapters/native_to_value.hpp>
 #include <kest/adapters/report_casts.hpp>
 #include <kest/adapters/value_to_native.hpp>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "adapters/detail/read_scalar.hpp"
+#include "data/detail/message_values.hpp"
 #include "native/detail/bad_cast.hpp"
 
 namespace Kest {
@@ -200,6 +202,19 @@ void TakeTypedList(const ValuePtr& value, std::list<Opaque>& list, StackMapCnt& 
       MakeOpaques<ListValueString>(value, list) || MakeOpaques<ListValueSecret>(value, list);
 }
 
+// A message list takes no typed list; a list of strings is named in its refusal, since it
+// is what a message's arguments look like.
+void TakeTypedList(const ValuePtr& value, std::list<BaseMessage>&, StackMapCnt& work,
+                   Messages& messages) {
+  if (value->type() == ListValueString::dataType()) {
+    DataValueHelper::ReportBadCast(messages, std::to_string(value->type().value()).c_str(),
+                                   detail::kMessageStructName);
+    work.entries.clear();
+    return;
+  }
+  Refuse(work, messages);
+}
+
 // The shapes every collection reads alike: a typed list is taken whole, anything but a
 // string or a generic list is refused. True when the value is a non-empty string or a
 // generic list, left to the caller with the collection emptied.
@@ -274,6 +289,11 @@ void StringListStep(const ValuePtr& value, const NativePtr& native, StackMapCnt&
 }
 
 }  // namespace
+
+void ValueToMessageList(const ValuePtr& value, const NativePtr& native, StackMapCnt& work,
+                        Messages& messages) {
+  ReadList(value, *native.As<std::list<BaseMessage>>(), work, messages);
+}
 
 ValueToNativeAdapter::AdaptFn ValueToNativeAdapter::AdaptMethod<std::list<std::string>>::Get(
     std::list<std::string>*) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <string>
@@ -53,6 +54,11 @@ inline constexpr char kInvalidType[] = "kest.data.invalid.type: Invalid type";
 
 inline ValuePtr Str(const std::string& text) { return Kest::Data::StringValue::GetInstance(text); }
 inline ValuePtr Int(long long number) { return Kest::Data::IntegerValue::GetInstance(number); }
+inline ValuePtr TypedStrings(std::initializer_list<std::string> texts = {}) {
+  auto list = Kest::Data::ListValueString::GetInstance();
+  list->Store(std::list<std::string>(texts));
+  return list;
+}
 
 // "id: text" per message, in order, for comparing a message list at a glance.
 inline std::vector<std::string> Texts(const std::list<Kest::BaseMessage>& messages) {

@@ -34,9 +34,6 @@ ValuePtr Typed(std::initializer_list<T> elements) {
   list->Store(std::list<T>(elements));
   return list;
 }
-ValuePtr TypedStrings(std::initializer_list<std::string> texts) {
-  return Typed<ListValueString>(texts);
-}
 
 std::string Print(const Blob& blob) { return std::string(blob.begin(), blob.end()); }
 std::string Print(const DateTime& time) { return time.value(); }

@@ -12,21 +12,39 @@
 //   KEST_ADAPT_BIND_FIELDS(Host::Point, HOST_POINT_FIELDS)
 //
 // Use it at namespace scope, after `TypeInfo<Type>` and before the first conversion.
-#define KEST_ADAPT_BIND_FIELDS(Type, FIELDS)                                               \
+#define KEST_ADAPT_BIND_FIELDS(Type, FIELDS) KEST_ADAPT_DEFINE_FIELDS(inline, Type, FIELDS)
+
+// The same, in two halves for a binding defined in a source file: the declarations, with
+// their export specifier, for the header, and the definitions, with an empty specifier.
+#define KEST_ADAPT_DECLARE_FIELDS(Specifier, Type)                                         \
   namespace Kest {                                                                         \
   namespace Data {                                                                         \
   template <>                                                                              \
-  inline void NativeToValueAdapter::CompoundHelper<StructValue>::AddFields<Type>(          \
+  Specifier void NativeToValueAdapter::CompoundHelper<StructValue>::AddFields<Type>(       \
+      const Type* object);                                                                 \
+  template <>                                                                              \
+  Specifier void ValueToNativeAdapter::CompoundHelper<StructValue>::AddFields<Type>(       \
+      Type * object);                                                                      \
+  template <>                                                                              \
+  Specifier void NativeToDefinitionAdapter::CompoundHelper<StructDefinition>::AddFields<Type>(); \
+  }                                                                                        \
+  }
+
+#define KEST_ADAPT_DEFINE_FIELDS(Specifier, Type, FIELDS)                                  \
+  namespace Kest {                                                                         \
+  namespace Data {                                                                         \
+  template <>                                                                              \
+  Specifier void NativeToValueAdapter::CompoundHelper<StructValue>::AddFields<Type>(       \
       const Type* object) {                                                                \
     FIELDS(KEST_ADAPT_DETAIL_VALUE_FIELD)                                                  \
   }                                                                                        \
   template <>                                                                              \
-  inline void ValueToNativeAdapter::CompoundHelper<StructValue>::AddFields<Type>(          \
+  Specifier void ValueToNativeAdapter::CompoundHelper<StructValue>::AddFields<Type>(       \
       Type * object) {                                                                     \
     FIELDS(KEST_ADAPT_DETAIL_VALUE_FIELD)                                                  \
   }                                                                                        \
   template <>                                                                              \
-  inline void NativeToDefinitionAdapter::CompoundHelper<StructDefinition>::AddFields<Type>() { \
+  Specifier void NativeToDefinitionAdapter::CompoundHelper<StructDefinition>::AddFields<Type>() { \
     using Bound = Type;                                                                    \
     FIELDS(KEST_ADAPT_DETAIL_DEFINITION_FIELD)                                             \
   }                                                                                        \
