@@ -214,3 +214,39 @@ TEST(LockedRegistry, ConcurrentAddsAndFindsAllLand) {
 }
 
 }  // namespace
+
+// More threads than the registry keeps reader copies for share them; every find must
+// still see a consistent set that only grows.
+TEST(LockedRegistry, ManyReadersShareTheirSnapshotsSafely) {
+  using Registry = AsyncApiInterfaceConcurrentContainer<std::mutex>;
+  constexpr int kReaders = 100;
+  constexpr int kAdds = 50;
+  const auto first = Iface("demo.first");
+  const auto registry = Registry::GetInstance({first});
+  std::atomic<int> misses{0};
+  std::atomic<bool> done{false};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < kReaders; ++r) {
+    readers.emplace_back([&] {
+      do {
+        Messages messages;
+        std::shared_ptr<const AsyncApiInterface> found;
+        if (!registry->Find(first->id(), found, messages) || found != first) {
+          ++misses;
+        }
+      } while (!done);
+    });
+  }
+  for (int i = 0; i < kAdds; ++i) {
+    Messages messages;
+    ASSERT_TRUE(registry->Add(Iface("demo.added" + std::to_string(i)), messages));
+  }
+  done = true;
+  for (auto& reader : readers) {
+    reader.join();
+  }
+  EXPECT_EQ(misses.load(), 0);
+  std::shared_ptr<const AsyncApiInterface> last;
+  Messages messages;
+  EXPECT_TRUE(registry->Find(InterfaceId("demo.added" + std::to_string(kAdds - 1)), last, messages));
+}
