@@ -1,0 +1,69 @@
+#include <kest/l10n/l10n_category.hpp>
+#include <kest/l10n/locale_helpers.hpp>
+
+#include <boost/utility/string_view.hpp>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool IsRangeChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-' || c == '_';
+}
+
+void Check(bool condition) {
+  if (!condition) {
+    std::abort();
+  }
+}
+
+}  // namespace
+
+// Input: the Accept-Language text, then a 0xFF byte and the available locales separated
+// by commas.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const char* begin = reinterpret_cast<const char*>(data);
+  const char* split = static_cast<const char*>(std::memchr(begin, 0xFF, size));
+  const std::string text(begin, split == nullptr ? size : static_cast<std::size_t>(split - begin));
+  std::vector<std::string> available;
+  if (split != nullptr) {
+    boost::string_view rest(split + 1, static_cast<std::size_t>(begin + size - split - 1));
+    while (!rest.empty()) {
+      const std::size_t comma = std::min(rest.find(','), rest.size());
+      available.emplace_back(rest.substr(0, comma));
+      rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+  }
+
+  std::error_code ec;
+  const Kest::L10n::LanguagePreference preference =
+      Kest::L10n::LocaleHelpers::MakeLanguagePreference(text, ec);
+  Check(preference.empty() == static_cast<bool>(ec));
+  Check(!ec || ec == Kest::L10n::L10nErrc::BadLanguagePreference);
+  bool seenAny = false;
+  for (const std::string& range : preference) {
+    Check(!range.empty() && std::all_of(range.begin(), range.end(), IsRangeChar));
+    // "*" ranges come last.
+    Check(!seenAny || range == "*");
+    seenAny = seenAny || range == "*";
+  }
+
+  // A code already set always fails and stays.
+  std::error_code preset = std::make_error_code(std::errc::io_error);
+  const bool pieceless = Kest::L10n::LocaleHelpers::MakeLanguagePreference(text, preset).empty();
+  Check(pieceless);
+
+  const std::string chosen = Kest::L10n::LocaleHelpers::Lookup(preference, available);
+  Check(chosen.empty() ||
+        std::find(available.begin(), available.end(), chosen) != available.end());
+  // Raw text split as ranges exercises the lookup on arbitrary bytes as well.
+  const std::string any = Kest::L10n::LocaleHelpers::Lookup(available, {text});
+  Check(any.empty() || any == text);
+  return 0;
+}
