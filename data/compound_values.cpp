@@ -1,7 +1,7 @@
+#include <kest/adapters/message_binding.hpp>
 #include <kest/data/value_casts.hpp>
 #include <kest/data/values.hpp>
 
-#include "data/detail/message_values.hpp"
 #include "data/detail/value_release.hpp"
 
 namespace Kest {
@@ -71,7 +71,11 @@ std::shared_ptr<ErrorValue> ErrorValue::GetInstance(const std::string& name,
 
 std::shared_ptr<ErrorValue> ErrorValue::Create(const std::string& name,
                                                const std::list<BaseMessage>& messages) {
-  return GetInstance(name, DowncastToListValue(detail::MessagesToValue(messages)));
+  // The message binding cannot fail on a native list; it reports nothing to keep.
+  std::shared_ptr<const DataValue> list;
+  std::list<BaseMessage> unreported;
+  AdaptMessageListWithDefaultLocalizer(&messages, &list, unreported);
+  return GetInstance(name, DowncastToListValue(list));
 }
 
 const std::string& ErrorValue::messageFieldName() {
