@@ -1,5 +1,6 @@
 #pragma once
 
+#include <kest/adapters/library_bindings.hpp>
 #include <kest/core/method_result.hpp>
 #include <kest/export.hpp>
 
@@ -9,9 +10,6 @@
 #include <utility>
 
 namespace Kest {
-
-struct Progress;
-
 namespace Core {
 
 // How a method answers: call it with a result and a progress report. A callback delivers
