@@ -1,8 +1,10 @@
 #include <kest/l10n/message_helpers.hpp>
 
+#include <kest/adapters/native_to_value.hpp>
 #include <kest/data/values.hpp>
 #include <kest/foundation/date_time.hpp>
 
+#include <list>
 #include <string>
 #include <utility>
 
@@ -46,9 +48,13 @@ std::shared_ptr<const DataValue> Set(const std::shared_ptr<const DataValue>& val
 
 std::shared_ptr<const DataValue> Unset() { return OptionalValue::GetInstance(); }
 
-// The date-time as the string value that date-times travel in.
+// The date-time as the string value that date-times travel in, made by the adapters; a
+// date-time always converts, so there is nothing to report.
 std::shared_ptr<const DataValue> DateTimeValue(const DateTime& value) {
-  return DataValue::Create<DateTime>(value);
+  std::shared_ptr<const DataValue> converted;
+  std::list<BaseMessage> unreported;
+  Data::AdaptDateTimeWithDefaultLocalizer(&value, &converted, unreported);
+  return converted;
 }
 
 std::shared_ptr<const DataValue> ParamValue(const MsgArgument& argument,
