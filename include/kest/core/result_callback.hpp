@@ -40,7 +40,8 @@ class KEST_API AsyncApiResultCb {
   void operator()(const std::shared_ptr<const MethodResult>& result, const Progress& progress,
                   Next&& next) const;
 
-  explicit operator bool() const noexcept { return static_cast<bool>(function_); }
+  // True while the callback can still be called.
+  operator bool() const noexcept { return static_cast<bool>(function_); }
 
  private:
   // Mutable because delivering a result through the const call empties it.
