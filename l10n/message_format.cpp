@@ -5,7 +5,10 @@
 #include <kest/l10n/map_values_range.hpp>
 #include <kest/l10n/message_builders.hpp>
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -20,9 +23,48 @@ namespace {
 
 // Arguments up to this count reach the brace formatter from the stack.
 constexpr std::size_t kStackArguments = 32;
+// Up to this many named arguments a placeholder's text is found by a scan.
+constexpr std::size_t kLinearSearchArguments = 8;
 
-// Argument texts by name, in the byte-wise order of the message's own argument map.
-using NamedTexts = std::vector<std::pair<boost::string_view, std::string>>;
+// Argument texts by name, in the byte-wise order of the message's own argument map; held
+// inline for typical argument counts (the FormatMessage benchmark row).
+using NamedTexts = boost::container::small_vector<std::pair<boost::string_view, std::string>, 8>;
+
+// The next "{" and the next "}" of a template, each searched again only once passed.
+class BraceFinder {
+ public:
+  explicit BraceFinder(boost::string_view text)
+      : text_(text), open_(Find('{', 0)), close_(Find('}', 0)) {}
+
+  // The position of the next brace at or after `pos`, or the size.
+  std::size_t Next(std::size_t pos) {
+    if (open_ < pos) {
+      open_ = Find('{', pos);
+    }
+    if (close_ < pos) {
+      close_ = Find('}', pos);
+    }
+    return std::min(open_, close_);
+  }
+
+  // The position of the next "}" at or after `pos`, or the size.
+  std::size_t NextClose(std::size_t pos) {
+    if (close_ < pos) {
+      close_ = Find('}', pos);
+    }
+    return close_;
+  }
+
+ private:
+  std::size_t Find(char brace, std::size_t pos) const {
+    const void* found = std::memchr(text_.data() + pos, brace, text_.size() - pos);
+    return found == nullptr ? text_.size() : static_cast<const char*>(found) - text_.data();
+  }
+
+  boost::string_view text_;
+  std::size_t open_;
+  std::size_t close_;
+};
 
 const std::string& TextOf(const std::string& text) { return text; }
 const std::string& TextOf(const std::pair<boost::string_view, std::string>& entry) {
@@ -48,6 +90,15 @@ std::string FillByPosition(boost::string_view tmpl, const Texts& texts, std::err
 }
 
 const std::string* FindText(const NamedTexts& texts, boost::string_view name) {
+  // Few arguments: a scan that compares lengths first beats the ordered search.
+  if (texts.size() <= kLinearSearchArguments) {
+    for (const auto& entry : texts) {
+      if (entry.first == name) {
+        return &entry.second;
+      }
+    }
+    return nullptr;
+  }
   const auto found = std::lower_bound(
       texts.begin(), texts.end(), name,
       [](const NamedTexts::value_type& entry, boost::string_view key) { return entry.first < key; });
@@ -60,9 +111,10 @@ std::string SubstituteNames(boost::string_view tmpl, const NamedTexts& texts,
                             std::error_code& ec) {
   std::string out;
   out.reserve(tmpl.size() + 16 * texts.size());
+  BraceFinder braces(tmpl);
   std::size_t pos = 0;
   while (pos < tmpl.size()) {
-    const std::size_t brace = std::min(tmpl.find_first_of("{}", pos), tmpl.size());
+    const std::size_t brace = braces.Next(pos);
     if (brace > pos) {
       out.append(tmpl.data() + pos, brace - pos);
       pos = brace;
@@ -75,7 +127,7 @@ std::string SubstituteNames(boost::string_view tmpl, const NamedTexts& texts,
       continue;
     }
     // An unclosed "{" and a lone "}" name the whole rest of the template.
-    const std::size_t close = c == '{' ? std::min(tmpl.find('}', pos + 1), tmpl.size()) : tmpl.size();
+    const std::size_t close = c == '{' ? braces.NextClose(pos + 1) : tmpl.size();
     const boost::string_view name = tmpl.substr(pos + 1, close - pos - 1);
     pos = close + 1;
     if (name.empty()) {
@@ -147,7 +199,7 @@ std::string Render(const Localizer& localizer, const Message& message, const Loc
     if (step) {
       ec = step;
     }
-    if (step == L10nErrc::NoTemplateSource || step == L10nErrc::UnknownMessageId) {
+    if (step && (step == L10nErrc::NoTemplateSource || step == L10nErrc::UnknownMessageId)) {
       std::string early = step == L10nErrc::UnknownMessageId ? message.id() : std::string();
       LogL10nError(localizer, spec.messageLocales, ec, message.id(), chosen);
       return early;
