@@ -5,6 +5,7 @@
 #include <kest/export.hpp>
 #include <kest/foundation/messages.hpp>
 #include <kest/foundation/native_types.hpp>
+#include <kest/foundation/passkey.hpp>
 
 #include <boost/logic/tribool.hpp>
 #include <boost/optional.hpp>
@@ -215,9 +216,7 @@ class KEST_API ScalarDefinition : public DefinitionBase<ScalarDefinition<Kind>> 
 // element (aliases `OptionalDefinition`, `ListDefinition`). Made only by `GetInstance`.
 template <typename Kind>
 class KEST_API ContainerDefinition : public DefinitionBase<ContainerDefinition<Kind>> {
-  struct Key {
-    explicit Key() = default;
-  };
+  using Key = Passkey<ContainerDefinition>;
 
  public:
   // Reachable only through `GetInstance`, which alone can make a `Key`.
@@ -248,9 +247,7 @@ class KEST_API ContainerDefinition : public DefinitionBase<ContainerDefinition<K
 // OPTIONAL may be absent from a value.
 template <typename Kind>
 class KEST_API CompoundDefinition : public DefinitionBase<CompoundDefinition<Kind>> {
-  struct Key {
-    explicit Key() = default;
-  };
+  using Key = Passkey<CompoundDefinition>;
 
  public:
   // Reachable only through `GetInstance`, which alone can make a `Key`.
@@ -293,9 +290,7 @@ class KEST_API CompoundDefinition : public DefinitionBase<CompoundDefinition<Kin
 template <typename Kind>
 class KEST_API DynamicCompoundDefinition
     : public DefinitionBase<DynamicCompoundDefinition<Kind>> {
-  struct Key {
-    explicit Key() = default;
-  };
+  using Key = Passkey<DynamicCompoundDefinition>;
 
  public:
   // Reachable only through `GetInstance`, which alone can make a `Key`.
@@ -332,9 +327,7 @@ class KEST_API DynamicCompoundDefinition
 // ownership cycle: the target is held weakly and reads as empty while unset or after the
 // structure is gone. The setters serve while a type is built, before it is shared.
 class KEST_API StructRefDefinition : public DefinitionBase<StructRefDefinition> {
-  struct Key {
-    explicit Key() = default;
-  };
+  using Key = Passkey<StructRefDefinition>;
 
  public:
   // Reachable only through `GetInstance`, which alone can make a `Key`.

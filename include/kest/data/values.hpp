@@ -5,6 +5,7 @@
 #include <kest/export.hpp>
 #include <kest/foundation/messages.hpp>
 #include <kest/foundation/native_types.hpp>
+#include <kest/foundation/passkey.hpp>
 
 #include <cstdint>
 #include <list>
@@ -38,11 +39,7 @@ class KEST_API DataValue : public std::enable_shared_from_this<DataValue> {
  public:
   // The first argument of every public payload constructor; only the library's factories
   // can make one, so values outside the library come from factories only.
-  class PrivConstructor {
-   private:
-    PrivConstructor() {}
-    friend struct detail::ValueFactory;
-  };
+  using PrivConstructor = Passkey<detail::ValueFactory>;
 
   // A copy starts without an owner: its self-reference is empty until a shared pointer
   // takes it, and an assignment keeps the target's own.
