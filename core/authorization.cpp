@@ -1,6 +1,5 @@
 #include <kest/core/authorization.hpp>
 
-#include <kest/core/security_context.hpp>
 #include <kest/foundation/base64.hpp>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "core/detail/security_headers.hpp"
+#include "core/detail/security_schemes.hpp"
 
 namespace Kest {
 namespace Core {
@@ -49,7 +49,7 @@ SecurityContext OAuthCtxExtractor::ExtractFrom(const Transport::Header& header,
   if (!CredentialAfter(header, detail::BEARER_PREFIX, token, messages)) return {};
   if (token.empty()) return Refuse(messages, kEmptyToken);
   SecurityContext context;
-  OAuthSecurityContextBuilder(context).accessToken(token.to_string());
+  detail::WriteScheme(context, detail::OAUTH_SCHEME, {token.to_string()});
   return context;
 }
 
@@ -62,9 +62,8 @@ SecurityContext UserPassCtxExtractor::ExtractFrom(const Transport::Header& heade
   const auto colon = std::find(decoded.begin(), decoded.end(), ':');
   if (!error.empty() || colon == decoded.end()) return Refuse(messages, kNoUserPassword);
   SecurityContext context;
-  UserPassSecurityContextBuilder builder(context);
-  builder.userName(std::string(decoded.begin(), colon));
-  builder.password(std::string(colon + 1, decoded.end()));
+  detail::WriteScheme(context, detail::USER_PASS_SCHEME,
+                      {std::string(decoded.begin(), colon), std::string(colon + 1, decoded.end())});
   return context;
 }
 

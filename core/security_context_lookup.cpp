@@ -9,12 +9,12 @@ namespace detail {
 SecurityContextLookup::SecurityContextLookup(const SecurityContext& context,
                                              const SecurityScheme& scheme)
     : context_(&context) {
-  const auto scheme_entry = context.find(SCHEME_ID_KEY);
+  const auto scheme_entry = context.find(std::string(SCHEME_ID_KEY));
   schemeMatches_ =
       scheme_entry != context.end() && scheme_entry->second.effective().value == scheme.id;
   found_.fill(context.end());
   for (std::size_t i = 0; i < scheme.keyCount; ++i) {
-    found_[i] = context.find(scheme.keys[i]);
+    found_[i] = context.find(std::string(scheme.keys[i]));
     allKeysFound_ = allKeysFound_ && found_[i] != context.end();
   }
 }

@@ -1,5 +1,7 @@
 #include <kest/core/security_context.hpp>
 
+#include <utility>
+
 #include "core/detail/security_schemes.hpp"
 
 namespace Kest {
@@ -7,41 +9,48 @@ namespace Core {
 namespace detail {
 namespace {
 
-void WriteEmptyKeys(SecurityContext& context, const SecurityScheme& scheme) {
+void WriteSchemeKeys(SecurityContext& context, const SecurityScheme& scheme,
+                     std::array<std::string, 3>&& texts = {}) {
   for (std::size_t i = 0; i < scheme.keyCount; ++i) {
-    context[scheme.keys[i]].base = SecurityContextEntry(std::string());
+    context[std::string(scheme.keys[i])].base = SecurityContextEntry(std::move(texts[i]));
   }
 }
 
 }  // namespace
 
-SecurityContextWriter::SecurityContextWriter(SecurityContext& context, const char* schemeId)
+void WriteScheme(SecurityContext& context, const SecurityScheme& scheme,
+                 std::array<std::string, 3>&& texts) {
+  context[std::string(SCHEME_ID_KEY)].base = SecurityContextEntry(std::string(scheme.id));
+  WriteSchemeKeys(context, scheme, std::move(texts));
+}
+
+SecurityContextWriter::SecurityContextWriter(SecurityContext& context, std::string_view schemeId)
     : context_(&context) {
-  Write(SCHEME_ID_KEY, SecurityContextEntry(schemeId));
+  Write(SCHEME_ID_KEY, SecurityContextEntry(std::string(schemeId)));
 }
 
 SecurityContextWriter::SecurityContextWriter(SecurityContext& context,
                                              const SecurityScheme& scheme)
-    : SecurityContextWriter(context, scheme.id) {
-  WriteEmptyKeys(context, scheme);
+    : context_(&context) {
+  WriteScheme(context, scheme);
 }
 
 SecurityContextWriter::SecurityContextWriter(SecurityContext& context,
                                              const SecurityScheme& scheme, Override)
     : context_(&context) {
-  Write(SCHEME_ID_KEY, scheme.id, Override());
-  WriteEmptyKeys(context, scheme);
+  Write(SCHEME_ID_KEY, std::string(scheme.id), Override());
+  WriteSchemeKeys(context, scheme);
 }
 
-void SecurityContextWriter::Write(const char* key, const SecurityContextEntry& entry) {
-  (*context_)[key].base = entry;
+void SecurityContextWriter::Write(std::string_view key, SecurityContextEntry entry) {
+  (*context_)[std::string(key)].base = std::move(entry);
 }
 
-void SecurityContextWriter::Write(const char* key, const std::string& text, Override) {
-  (*context_)[key].overrideValue = SecurityContextEntry(text);
+void SecurityContextWriter::Write(std::string_view key, const std::string& text, Override) {
+  (*context_)[std::string(key)].overrideValue = SecurityContextEntry(text);
 }
 
-void SecurityContextWriter::Erase(const char* key) { context_->erase(key); }
+void SecurityContextWriter::Erase(std::string_view key) { context_->erase(std::string(key)); }
 
 }  // namespace detail
 
@@ -93,7 +102,7 @@ void SamlBearerTokenSecurityContextBuilder::samlToken(const std::string& text) {
 
 SamlHoKTokenSecurityContextBuilder::SamlHoKTokenSecurityContextBuilder(SecurityContext& context)
     : SecurityContextWriter(context, detail::SAML_HOK_SCHEME.id) {
-  signatureAlgorithm(detail::DEFAULT_SIGNATURE_ALGORITHM);
+  signatureAlgorithm(std::string(detail::DEFAULT_SIGNATURE_ALGORITHM));
   Erase(detail::SIGNATURE_KEY);
   Erase(detail::TIMESTAMP_KEY);
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Kest {
 namespace Core {
@@ -40,7 +41,7 @@ class WrapT {
 struct KEST_API SecurityContextEntry {
   SecurityContextEntry() = default;
   // Implicit: assigning a text makes a plain entry (no attributes, kind 1).
-  SecurityContextEntry(const std::string& text) : value(text), kind(1) {}
+  SecurityContextEntry(std::string text) : value(std::move(text)), kind(1) {}
 
   std::string value;
   std::map<std::string, std::string> attributes;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace Kest {
 namespace Core {
@@ -25,11 +26,11 @@ class KEST_API SecurityContextWriter {
   SecurityContextWriter(SecurityContext& context, const SecurityScheme& scheme);
   SecurityContextWriter(SecurityContext& context, const SecurityScheme& scheme, Override);
   // Writes only "schemeId".
-  SecurityContextWriter(SecurityContext& context, const char* schemeId);
+  SecurityContextWriter(SecurityContext& context, std::string_view schemeId);
 
-  void Write(const char* key, const SecurityContextEntry& entry);
-  void Write(const char* key, const std::string& text, Override);
-  void Erase(const char* key);
+  void Write(std::string_view key, SecurityContextEntry entry);
+  void Write(std::string_view key, const std::string& text, Override);
+  void Erase(std::string_view key);
 
  private:
   SecurityContext* context_;
