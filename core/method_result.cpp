@@ -11,25 +11,25 @@ constexpr const char kSuccessTemplate[] = "MR [SUCCESS] Output: {1}";
 constexpr const char kStreamEndText[] = "MR [SUCCESS] Stream Terminal Result";
 }  // namespace
 
-MethodResult::MethodResult(const std::shared_ptr<const Data::DataValue>& output,
+MethodResult::MethodResult(Passkey<MethodResult>,
+                           const std::shared_ptr<const Data::DataValue>& output,
                            const std::shared_ptr<const Data::ErrorValue>& error, bool isLast)
     : output_(output), error_(error), isLast_(isLast) {}
 
 MethodResult::~MethodResult() = default;
 
-// The constructor is private, so the factories cannot go through std::make_shared.
 std::shared_ptr<const MethodResult> MethodResult::GetInstance(
     const std::shared_ptr<const Data::DataValue>& output) {
-  return std::shared_ptr<const MethodResult>(new MethodResult(output, nullptr, false));
+  return std::make_shared<const MethodResult>(Passkey<MethodResult>(), output, nullptr, false);
 }
 
 std::shared_ptr<const MethodResult> MethodResult::GetErrorInstance(
     const std::shared_ptr<const Data::ErrorValue>& error) {
-  return std::shared_ptr<const MethodResult>(new MethodResult(nullptr, error, true));
+  return std::make_shared<const MethodResult>(Passkey<MethodResult>(), nullptr, error, true);
 }
 
 std::shared_ptr<const MethodResult> MethodResult::GetTerminationInstance() {
-  return std::shared_ptr<const MethodResult>(new MethodResult(nullptr, nullptr, true));
+  return std::make_shared<const MethodResult>(Passkey<MethodResult>(), nullptr, nullptr, true);
 }
 
 std::string MethodResult::ToString() const {

@@ -2,6 +2,7 @@
 
 #include <kest/data/values.hpp>
 #include <kest/export.hpp>
+#include <kest/foundation/passkey.hpp>
 
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@ namespace Core {
 // does not change once made and may be read from any thread.
 class KEST_API MethodResult {
  public:
+  // For the factories alone (the key is theirs), which go through std::make_shared.
+  MethodResult(Passkey<MethodResult>, const std::shared_ptr<const Data::DataValue>& output,
+               const std::shared_ptr<const Data::ErrorValue>& error, bool isLast);
   MethodResult(const MethodResult& other) = default;
   MethodResult& operator=(const MethodResult& other) = default;
   virtual ~MethodResult();
@@ -39,9 +43,6 @@ class KEST_API MethodResult {
   std::string ToString() const;
 
  private:
-  MethodResult(const std::shared_ptr<const Data::DataValue>& output,
-               const std::shared_ptr<const Data::ErrorValue>& error, bool isLast);
-
   std::shared_ptr<const Data::DataValue> output_;
   std::shared_ptr<const Data::ErrorValue> error_;
   bool isLast_;
