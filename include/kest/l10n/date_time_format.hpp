@@ -45,7 +45,8 @@ namespace L10n {
 // unread. A value type.
 class KEST_API DateTimeFormat : public Enum {
  public:
-  enum EnumType {
+  // Fixed to `int`, so that any value a host passes is a valid one.
+  enum EnumType : int {
     SHORT_DATE = 0,
     MED_DATE = 1,
     LONG_DATE = 2,

@@ -49,7 +49,7 @@ struct KEST_API LocalizationBundle {
 
   // What `AddLocale` does with an identifier the table already holds; any value but
   // ReplaceExisting keeps the stored text.
-  enum DuplicatePolicy { ReplaceExisting = 0, KeepExisting = 1 };
+  enum DuplicatePolicy : int { ReplaceExisting = 0, KeepExisting = 1 };
 
   // No tables; the loader yields nothing for any locale.
   LocalizationBundle();
