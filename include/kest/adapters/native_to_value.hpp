@@ -23,6 +23,7 @@ class RequestLocalizer;
 namespace Data {
 
 struct Deque;
+class NativeError;
 
 // Turns bound native objects into values, one node per step on a work stack, so that a
 // structure of any depth converts without native recursion. A native type takes part
@@ -61,6 +62,14 @@ class KEST_API NativeToValueAdapter {
                     const L10n::RequestLocalizer& localizer) {
     return Adapt(NativeConstPtr(src), AdaptMethod<T>::Get(src), dst, messages, localizer);
   }
+
+  // The error value of a native error, its builders rendered with `localizer` (see
+  // kest/adapters/native_error.hpp).
+  static bool Adapt(const NativeError* src, ValueSlot* const& dst,
+                    const L10n::RequestLocalizer& localizer);
+  // The same; `*dst` is written only when the conversion returns true.
+  static bool Adapt(const NativeError* src, std::shared_ptr<DataValue>* dst,
+                    const L10n::RequestLocalizer& localizer);
 
   // The step of a bound structure T: an empty structure value named `TypeInfo<T>::name`
   // goes into the slot at once, and one entry per field fills it later.

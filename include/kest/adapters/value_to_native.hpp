@@ -100,6 +100,9 @@ struct StackMapCnt {
   std::deque<ValueToNativeAdapter::Entry> entries;
   std::map<std::string, DataDefinition*> names;
   ValueToNativeAdapter::AdaptFn beginMethod = nullptr;
+  // Holders of fields that are read only to be discarded: queued steps still write into
+  // them, so they live as long as the work.
+  std::vector<std::shared_ptr<void>> scratch;
 };
 
 }  // namespace V2N_internal
