@@ -3,13 +3,10 @@
 #include <kest/data/values.hpp>
 
 #include "data/detail/value_release.hpp"
+#include "foundation/detail/message_catalogue.hpp"
 
 namespace Kest {
 namespace Data {
-
-namespace {
-constexpr const char kUnknownFieldId[] = "kest.data.error.getfield.unknown";
-}  // namespace
 
 CompoundValue::~CompoundValue() {
   for (auto& field : fields_) {
@@ -25,7 +22,7 @@ bool CompoundValue::GetField(const std::string& name, std::shared_ptr<const Data
                              std::list<BaseMessage>& messages) const {
   const auto found = fields_.find(name);
   if (found == fields_.end()) {
-    messages.push_back(Message<CoreTag>(kUnknownFieldId, name));
+    messages.push_back(Message<CoreTag>(Kest::detail::kErrorFieldUnknownId, name));
     return false;
   }
   out = found->second;

@@ -2,13 +2,13 @@
 
 #include "data/detail/definition_release.hpp"
 #include "data/detail/definition_text.hpp"
+#include "foundation/detail/message_catalogue.hpp"
 
 namespace Kest {
 namespace Data {
 
 namespace {
 
-constexpr char kMissingFieldsMessageId[] = "kest.data.struct.missing.fields";
 constexpr char kNoNameText[] = "<noname>";
 constexpr char kFieldSeparator[] = " : ";
 constexpr char kFieldTerminator[] = ", ";
@@ -109,7 +109,7 @@ std::shared_ptr<const DataDefinition> CompoundDefinition<Kind>::field(
   if (found != map.end()) {
     return found->second;
   }
-  messages.push_back(Kest::Message<Kest::CoreTag>(kMissingFieldsMessageId, name, this->ToString()));
+  messages.push_back(Kest::Message<Kest::CoreTag>(Kest::detail::kStructMissingFieldsId, name, this->ToString()));
   return nullptr;
 }
 

@@ -5,12 +5,14 @@
 #include <list>
 #include <string>
 
+#include "foundation/detail/message_catalogue.hpp"
+
 namespace Kest {
 namespace Data {
 namespace DataValueHelper {
 
-inline constexpr const char* kBadCastId = "kest.data.bad.cast2";
-inline constexpr const char* kBadCastDetailId = "kest.data.bad.cast3";
+using Kest::detail::kBadCast2Id;
+using Kest::detail::kBadCast3Id;
 
 // Appends "kest.data.bad.cast2": a value known as `source` cannot be read as `target`.
 void ReportBadCast(std::list<BaseMessage>& messages, const char* source, const char* target);

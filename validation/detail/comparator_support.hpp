@@ -19,10 +19,10 @@ namespace Data {
 namespace detail {
 namespace comparison {
 
-constexpr char kValuesNotEqualId[] = "kest.data.comparator.values.not.equal";
-constexpr char kSizesNotEqualId[] = "kest.data.value.comp.values.not.eq.sizes";
-constexpr char kNamesNotEqualId[] = "kest.data.value.comp.struct.names.not.eq";
-constexpr char kMissingFieldId[] = "kest.data.value.comp.struct.missing.field";
+using Kest::detail::kMissingFieldId;
+using Kest::detail::kNamesNotEqualId;
+using Kest::detail::kSizesNotEqualId;
+using Kest::detail::kValuesNotEqualId;
 
 // The work queue of one run over trees of `Node` (values or definitions): items are
 // appended at the back and the last one is taken first. Items point into the two trees

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "foundation/detail/message_catalogue.hpp"
+
 namespace Kest {
 namespace Data {
 namespace detail {
 
 // Raised by validation and by both comparators when two kinds cannot meet.
-inline constexpr char kTypeMismatchId[] = "kest.data.type.mismatch";
+using Kest::detail::kTypeMismatchId;
 
 }  // namespace detail
 }  // namespace Data
