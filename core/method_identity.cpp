@@ -15,11 +15,12 @@ std::string TextOrNothing(const std::shared_ptr<const T>& object) {
 
 }  // namespace
 
-MethodIdentifier::MethodIdentifier(const std::shared_ptr<const InterfaceIdentifier>& interfaceId,
+MethodIdentifier::MethodIdentifier(Key,
+                                   const std::shared_ptr<const InterfaceIdentifier>& interfaceId,
                                    const std::string& methodName)
     : interfaceId_(interfaceId), methodName_(methodName) {}
 
-MethodIdentifier::MethodIdentifier(const std::string& fullName) {
+MethodIdentifier::MethodIdentifier(Key, const std::string& fullName) {
   const std::size_t dot = fullName.rfind('.');
   if (dot == std::string::npos) {
     interfaceId_ = std::make_shared<const InterfaceIdentifier>(std::string());
@@ -38,12 +39,12 @@ std::shared_ptr<MethodIdentifier> MethodIdentifier::GetInstance(const std::strin
 }
 
 std::shared_ptr<MethodIdentifier> MethodIdentifier::GetInstance(const std::string& fullName) {
-  return std::shared_ptr<MethodIdentifier>(new MethodIdentifier(fullName));
+  return std::make_shared<MethodIdentifier>(Key(), fullName);
 }
 
 std::shared_ptr<MethodIdentifier> MethodIdentifier::GetInstance(
     const std::shared_ptr<const InterfaceIdentifier>& interfaceId, const std::string& methodName) {
-  return std::shared_ptr<MethodIdentifier>(new MethodIdentifier(interfaceId, methodName));
+  return std::make_shared<MethodIdentifier>(Key(), interfaceId, methodName);
 }
 
 const std::string& MethodIdentifier::interfaceName() const {
@@ -77,7 +78,7 @@ std::string MethodIdentifier::ToString() const {
   return text;
 }
 
-MethodDefinition::MethodDefinition(const std::shared_ptr<const MethodIdentifier>& methodId,
+MethodDefinition::MethodDefinition(Key, const std::shared_ptr<const MethodIdentifier>& methodId,
                                    const std::shared_ptr<const Data::DataDefinition>& input,
                                    const std::shared_ptr<const Data::DataDefinition>& output)
     : methodId_(methodId), input_(input), output_(output) {}
@@ -88,7 +89,7 @@ std::shared_ptr<MethodDefinition> MethodDefinition::GetInstance(
     const std::shared_ptr<const MethodIdentifier>& methodId,
     const std::shared_ptr<const Data::DataDefinition>& input,
     const std::shared_ptr<const Data::DataDefinition>& output) {
-  return std::shared_ptr<MethodDefinition>(new MethodDefinition(methodId, input, output));
+  return std::make_shared<MethodDefinition>(Key(), methodId, input, output);
 }
 
 std::string MethodDefinition::ToString() const {

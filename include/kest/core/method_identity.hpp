@@ -2,6 +2,7 @@
 
 #include <kest/data/definitions.hpp>
 #include <kest/export.hpp>
+#include <kest/foundation/passkey.hpp>
 
 #include <memory>
 #include <string>
@@ -24,7 +25,13 @@ class KEST_API InterfaceIdentifier {
 // Made by `GetInstance`, immutable once shared and readable from any thread. An identifier
 // built over an empty interface pointer behaves as one with an empty interface name.
 class KEST_API MethodIdentifier {
+  using Key = Passkey<MethodIdentifier>;
+
  public:
+  // Reachable only through `GetInstance`, which alone can make a `Key`.
+  MethodIdentifier(Key, const std::shared_ptr<const InterfaceIdentifier>& interfaceId,
+                   const std::string& methodName);
+  MethodIdentifier(Key, const std::string& fullName);
   MethodIdentifier(const MethodIdentifier& other) = default;
   MethodIdentifier(MethodIdentifier&& other) = default;
   MethodIdentifier& operator=(const MethodIdentifier& other) = default;
@@ -55,10 +62,6 @@ class KEST_API MethodIdentifier {
   std::string ToString() const;
 
  private:
-  MethodIdentifier(const std::shared_ptr<const InterfaceIdentifier>& interfaceId,
-                   const std::string& methodName);
-  explicit MethodIdentifier(const std::string& fullName);
-
   const std::string& interfaceName() const;
 
   std::shared_ptr<const InterfaceIdentifier> interfaceId_;
@@ -69,7 +72,13 @@ class KEST_API MethodIdentifier {
 // with the provider's method implementation. Made by `GetInstance`, immutable once shared
 // and readable from any thread.
 class KEST_API MethodDefinition {
+  using Key = Passkey<MethodDefinition>;
+
  public:
+  // Reachable only through `GetInstance`, which alone can make a `Key`.
+  MethodDefinition(Key, const std::shared_ptr<const MethodIdentifier>& methodId,
+                   const std::shared_ptr<const Data::DataDefinition>& input,
+                   const std::shared_ptr<const Data::DataDefinition>& output);
   MethodDefinition(const MethodDefinition& other) = default;
   MethodDefinition(MethodDefinition&& other) = default;
   MethodDefinition& operator=(const MethodDefinition& other) = default;
@@ -91,10 +100,6 @@ class KEST_API MethodDefinition {
   std::string ToString() const;
 
  private:
-  MethodDefinition(const std::shared_ptr<const MethodIdentifier>& methodId,
-                   const std::shared_ptr<const Data::DataDefinition>& input,
-                   const std::shared_ptr<const Data::DataDefinition>& output);
-
   std::shared_ptr<const MethodIdentifier> methodId_;
   std::shared_ptr<const Data::DataDefinition> input_;
   std::shared_ptr<const Data::DataDefinition> output_;

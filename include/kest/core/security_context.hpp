@@ -132,8 +132,9 @@ class KEST_API JwtTokenSecurityContextBuilder : private detail::SecurityContextW
 // ("schemeId" equal byte for byte) and all its keys, and then hand out the keys'
 // effective texts. They report well-formedness only: an empty token counts as present, and
 // the provider must still verify the credential itself. Ask `valid()` first; a reader
-// whose scheme does not match gives empty texts, whatever keys the context holds. A reader keeps positions into its context, which
-// must outlive it and keep the entries it found; no lock, one thread at a time.
+// whose scheme does not match gives empty texts, whatever keys the context holds. A
+// reader keeps positions into its context, which must outlive it and keep the entries it
+// found; no lock, one thread at a time.
 
 class KEST_API UserPassSecurityContextReader : private detail::SecurityContextLookup {
  public:
