@@ -59,13 +59,18 @@ void ResolveStructRefStep(const SrcType& src, DefinitionSlot* const&, StackMapCn
   }
 }
 
-NativeToDefinitionAdapter::AdaptFn NativeToDefinitionAdapter::AdaptMethod<long long>::Get() {
-  return &NativeDefinitionStep<long long>;
-}
-
-NativeToDefinitionAdapter::AdaptFn NativeToDefinitionAdapter::AdaptMethod<std::string>::Get() {
-  return &NativeDefinitionStep<std::string>;
-}
+#define KEST_N2D_NATIVE_METHOD(Type)                                              \
+  NativeToDefinitionAdapter::AdaptFn NativeToDefinitionAdapter::AdaptMethod<Type>::Get() { \
+    return &NativeDefinitionStep<Type>;                                           \
+  }
+KEST_N2D_NATIVE_METHOD(long long)
+KEST_N2D_NATIVE_METHOD(double)
+KEST_N2D_NATIVE_METHOD(bool)
+KEST_N2D_NATIVE_METHOD(std::vector<unsigned char>)
+KEST_N2D_NATIVE_METHOD(std::string)
+KEST_N2D_NATIVE_METHOD(SecretString)
+KEST_N2D_NATIVE_METHOD(DateTime)
+#undef KEST_N2D_NATIVE_METHOD
 
 NativeToDefinitionAdapter::AdaptFn
 NativeToDefinitionAdapter::AdaptMethod<std::list<std::string>>::Get() {

@@ -60,6 +60,8 @@ ValueToNativeAdapter::CompoundHelper<StructValue>::~CompoundHelper() {
 #define KEST_V2N_METHOD(Type, Step) \
   ValueToNativeAdapter::AdaptFn ValueToNativeAdapter::AdaptMethod<Type>::Get(Type*) { return Step; }
 KEST_V2N_METHOD(long long, &ReadScalarStep<long long>)
+KEST_V2N_METHOD(double, &ReadScalarStep<double>)
+KEST_V2N_METHOD(bool, &ReadScalarStep<bool>)
 KEST_V2N_METHOD(std::string, &ReadScalarStep<std::string>)
 KEST_V2N_METHOD(std::vector<unsigned char>, &ReadScalarStep<std::vector<unsigned char>>)
 KEST_V2N_METHOD(DateTime, &ReadScalarStep<DateTime>)

@@ -15,6 +15,35 @@
 
 #include "bound_types.hpp"
 
+namespace adapters_test {
+
+// One field of every scalar native type.
+struct Scalars {
+  long long integer = 0;
+  double real = 0;
+  bool flag = false;
+  Blob bytes;
+  std::string text;
+  Kest::SecretString secret;
+  Kest::DateTime when;
+};
+
+}  // namespace adapters_test
+
+namespace Kest {
+namespace Data {
+template <>
+struct TypeInfo<adapters_test::Scalars> {
+  static std::string name() { return "test.scalars"; }
+};
+}  // namespace Data
+}  // namespace Kest
+
+#define ADAPTERS_TEST_SCALAR_FIELDS(X)                                                \
+  X("integer", integer) X("real", real) X("flag", flag) X("bytes", bytes) X("text", text) \
+  X("secret", secret) X("when", when)
+KEST_ADAPT_BIND_FIELDS(adapters_test::Scalars, ADAPTERS_TEST_SCALAR_FIELDS)
+
 namespace {
 
 using namespace Kest;
@@ -50,6 +79,40 @@ TEST(ValueToNative, StructureIsReadFieldByField) {
   EXPECT_EQ(outer.tags, (std::list<std::string>{"a", "b"}));
   EXPECT_EQ(outer.id, 9);
   EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST(ValueToNative, EveryScalarTypeTravelsBothWaysAndDescribesItself) {
+  adapters_test::Scalars scalars;
+  scalars.integer = -7;
+  scalars.real = 2.25;
+  scalars.flag = true;
+  scalars.bytes = {1, 2};
+  scalars.text = "t";
+  scalars.secret = SecretString("s");
+  ASSERT_TRUE(DateTime::Create(std::string("2022-02-02T02:02:02Z"), scalars.when));
+  ValuePtr value;
+  std::list<BaseMessage> messages;
+  ASSERT_TRUE(NativeToValueAdapter::Adapt(
+      &scalars, &value, messages, L10n::RequestLocalizerHelper::GetDefaultRequestLocalizer()));
+  adapters_test::Scalars back;
+  ASSERT_TRUE(ValueToNativeAdapter::Adapt(value, &back, messages));
+  EXPECT_EQ(back.integer, -7);
+  EXPECT_EQ(back.real, 2.25);
+  EXPECT_TRUE(back.flag);
+  EXPECT_EQ(back.bytes, (Blob{1, 2}));
+  EXPECT_EQ(back.text, "t");
+  EXPECT_EQ(back.secret.value(), "s");
+  EXPECT_EQ(back.when.value(), "2022-02-02T02:02:02.000Z");
+
+  const auto definition = std::dynamic_pointer_cast<const StructDefinition>(
+      DefinitionOf<adapters_test::Scalars>());
+  ASSERT_TRUE(definition);
+  const auto structure = DowncastToStructValue(value);
+  for (const auto& field : definition->fields()) {
+    SCOPED_TRACE(field.first);
+    EXPECT_EQ(field.second->type(), structure->fields().at(field.first)->type());
+  }
+  EXPECT_EQ(definition->fields().size(), 7u);
 }
 
 TEST(ValueToNative, WhatStandsForAStructure) {

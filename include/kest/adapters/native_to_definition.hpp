@@ -3,7 +3,9 @@
 #include <kest/adapters/adapt_entry.hpp>
 #include <kest/data/definitions.hpp>
 #include <kest/export.hpp>
+#include <kest/foundation/date_time.hpp>
 #include <kest/foundation/messages.hpp>
+#include <kest/foundation/native_types.hpp>
 #include <kest/native/type_info.hpp>
 
 #include <boost/optional.hpp>
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kest {
 namespace Data {
@@ -176,7 +179,13 @@ void NativeToDefinitionAdapter::StructToDefinition(const SrcType& src, Definitio
     static AdaptFn Get();                                           \
   };
 KEST_N2D_ELEMENT_METHOD(long long)
+KEST_N2D_ELEMENT_METHOD(double)
+KEST_N2D_ELEMENT_METHOD(bool)
+KEST_N2D_ELEMENT_METHOD(std::vector<unsigned char>)
 KEST_N2D_ELEMENT_METHOD(std::string)
+KEST_N2D_ELEMENT_METHOD(SecretString)
+// A string definition: date-times travel as their ISO 8601 text.
+KEST_N2D_ELEMENT_METHOD(DateTime)
 KEST_N2D_ELEMENT_METHOD(std::list<std::string>)
 #undef KEST_N2D_ELEMENT_METHOD
 

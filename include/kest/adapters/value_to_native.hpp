@@ -169,6 +169,8 @@ void ValueToNativeAdapter::StructFromValue(const ValuePtr& value, const NativePt
     static AdaptFn Get(Type*);                               \
   };
 KEST_V2N_ELEMENT_METHOD(long long)
+KEST_V2N_ELEMENT_METHOD(double)
+KEST_V2N_ELEMENT_METHOD(bool)
 KEST_V2N_ELEMENT_METHOD(std::string)
 KEST_V2N_ELEMENT_METHOD(std::list<std::string>)
 KEST_V2N_ELEMENT_METHOD(std::vector<unsigned char>)
