@@ -28,12 +28,12 @@ std::string StringOfAnyError(const ErrorCode& ec) {
 std::error_code ParseResultToErrorCode(const char* end, const char* textEnd, int parseErrno,
                                        long value) {
   if (parseErrno == ERANGE || value < INT_MIN || value > INT_MAX) {
-    return make_error_code(ToolsErrc::EmptyNamedSpecifier);
+    return make_error_code(ToolsErrc::OutOfRange);
   }
   while (end != textEnd && detail::IsCSpace(*end)) {
     ++end;
   }
-  return end == textEnd ? std::error_code() : make_error_code(ToolsErrc::NamedArgumentNotFound);
+  return end == textEnd ? std::error_code() : make_error_code(ToolsErrc::NotANumber);
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ std::error_code make_error_code(ToolsErrc code) {
 
 int ParseInteger(boost::string_view text, ParseFunction parse, std::error_code& ec, int base) {
   if (text.empty()) {
-    ec = make_error_code(ToolsErrc::NamedArgumentNotFound);
+    ec = make_error_code(ToolsErrc::NotANumber);
     return 0;
   }
   // The parse function needs a NUL right after the viewed characters, and looking for

@@ -53,7 +53,7 @@ TEST(ErrorCategory, LibraryCategoriesHaveOneObjectEach) {
       {"Kest Format Error", &Kest::FormatCategory::Instance(), &Kest::FormatCategoryInstance(),
        Kest::make_error_code(Kest::FormatError::MoreSpecifiersThanExpected)},
       {"Kest Tools Error", &Kest::ToolsCategory::Instance(), &Kest::ToolsCategoryInstance(),
-       Kest::make_error_code(Kest::ToolsErrc::EmptyNamedSpecifier)},
+       Kest::make_error_code(Kest::ToolsErrc::OutOfRange)},
       {"Kest DateTime Error", &Kest::DateTimeCategory::Instance(),
        &Kest::DateTimeCategoryInstance(), Kest::make_error_code(Kest::DateTimeErrc::CreateFailed)},
   };

@@ -126,13 +126,13 @@ TEST(ToolsCategory, NameAndMessages) {
   EXPECT_EQ(category.message(2), "Empty Named specifier found.");
   EXPECT_EQ(category.message(0), "tools error");
   EXPECT_EQ(category.message(3), "tools error");
-  const std::error_code ec = ToolsErrc::EmptyNamedSpecifier;
+  const std::error_code ec = ToolsErrc::OutOfRange;
   EXPECT_EQ(&ec.category(), &category);
   EXPECT_EQ(ec.value(), 2);
 }
 
 TEST(StringOfError, NameValueAndMessage) {
-  EXPECT_EQ(Kest::StringOfError(Kest::make_error_code(ToolsErrc::NamedArgumentNotFound)),
+  EXPECT_EQ(Kest::StringOfError(Kest::make_error_code(ToolsErrc::NotANumber)),
             "Kest Tools Error:1(Named argument not found.)");
   EXPECT_EQ(Kest::StringOfError(std::error_code(7, Kest::ToolsCategoryInstance())),
             "Kest Tools Error:7(tools error)");
@@ -197,12 +197,12 @@ TEST(ParseInt, ReadsOnlyTheView) {
   EXPECT_EQ(Kest::ParseInt(boost::string_view(trailing, 1), ec, 10), 7);
   EXPECT_FALSE(ec);
   EXPECT_EQ(Kest::ParseInt(boost::string_view(), ec, 10), 0);
-  EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::NamedArgumentNotFound));
+  EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::NotANumber));
 }
 
 TEST(ParseInt, ErrorCodeTellsThisParseAndErrnoIsKept) {
   // A code left over from an earlier failure must not make a good number read as failed.
-  std::error_code ec = Kest::make_error_code(ToolsErrc::EmptyNamedSpecifier);
+  std::error_code ec = Kest::make_error_code(ToolsErrc::OutOfRange);
   EXPECT_EQ(Kest::ParseInt("8", ec, 10), 8);
   EXPECT_FALSE(ec) << ec.message();
 
@@ -221,11 +221,11 @@ TEST(ParseInteger, UsesTheGivenParseFunction) {
   EXPECT_EQ(Kest::ParseInteger("a ", fixed, ec, 10), 9);
   EXPECT_FALSE(ec);
   EXPECT_EQ(Kest::ParseInteger("ab", fixed, ec, 10), 0);
-  EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::NamedArgumentNotFound));
+  EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::NotANumber));
   // A function that never sets the end pointer has converted nothing.
   const Kest::ParseFunction silent = [](const char*, char**, int) -> long { return 3; };
   EXPECT_EQ(Kest::ParseInteger("7", silent, ec, 10), 0);
-  EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::NamedArgumentNotFound));
+  EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::NotANumber));
 }
 
 }  // namespace

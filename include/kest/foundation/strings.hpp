@@ -46,10 +46,11 @@ KEST_API std::string StringOfError(const boost::system::error_code& ec);
 
 // Codes of `ToolsCategory`, reported by `ParseInteger`.
 enum class ToolsErrc {
-  // The text is empty or something other than white space follows the number.
-  NamedArgumentNotFound = 1,
-  // The number does not fit a 32-bit signed integer.
-  EmptyNamedSpecifier = 2,
+  // The text is empty or something other than white space follows the number. Reads
+  // "Named argument not found.", the formatter's text of the same code.
+  NotANumber = 1,
+  // The number does not fit a 32-bit signed integer. Reads "Empty Named specifier found."
+  OutOfRange = 2,
 };
 
 // Name and messages of the error category of the string tools (integer parsing). Codes 1
@@ -57,8 +58,8 @@ enum class ToolsErrc {
 struct KEST_API ToolsErrorTable {
   static constexpr const char* name = "Kest Tools Error";
   static constexpr ErrorText texts[] = {
-      {ToolsErrc::NamedArgumentNotFound, FormatErrorTable::texts[0].text},
-      {ToolsErrc::EmptyNamedSpecifier, FormatErrorTable::texts[1].text},
+      {ToolsErrc::NotANumber, FormatErrorTable::texts[0].text},
+      {ToolsErrc::OutOfRange, FormatErrorTable::texts[1].text},
   };
   static constexpr const char* other = "tools error";
 };
