@@ -1,7 +1,5 @@
 #include "provider/detail/header_checks.hpp"
 
-#include <cstring>
-
 namespace Kest {
 namespace Provider {
 namespace detail {
@@ -11,10 +9,22 @@ constexpr char kTokenPunctuation[] = "!#$%&'*+-.^_`|~";
 constexpr unsigned char kTab = '\t';
 constexpr unsigned char kDelete = 0x7f;
 
-bool IsTokenChar(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-         (c != '\0' && std::strchr(kTokenPunctuation, c) != nullptr);
-}
+// One flag per byte, so that checking a header name costs a load per character (row
+// RoadDownstreamHeaders).
+struct TokenTable {
+  bool token[256] = {};
+
+  constexpr TokenTable() {
+    for (int c = '0'; c <= '9'; ++c) token[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c) token[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) token[c] = true;
+    for (const char* p = kTokenPunctuation; *p != '\0'; ++p) {
+      token[static_cast<unsigned char>(*p)] = true;
+    }
+  }
+};
+
+constexpr TokenTable kTokens;
 
 }  // namespace
 
@@ -23,7 +33,7 @@ bool IsHeaderName(boost::string_view name) {
     return false;
   }
   for (const char c : name) {
-    if (!IsTokenChar(static_cast<unsigned char>(c))) {
+    if (!kTokens.token[static_cast<unsigned char>(c)]) {
       return false;
     }
   }

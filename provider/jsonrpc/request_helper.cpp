@@ -20,18 +20,15 @@ constexpr boost::string_view kTransportHeaders[] = {
 
 // Runtime data travels on only under names that neither frame the request nor repeat a
 // header that the earlier steps produce, whatever the letter case.
-bool Forwardable(const std::string& key) {
-  std::string name = key;
-  InplaceLower(name);
+bool Forwardable(boost::string_view name) {
   for (const boost::string_view reserved : kTransportHeaders) {
-    if (name == reserved) {
+    if (StrICmp(name, reserved)) {
       return false;
     }
   }
-  const boost::string_view view(name);
-  return view != Names::operation() && view != Names::service() &&
-         view != Names::authorization() && view != Names::session() &&
-         !view.starts_with(Names::appCtxPrefix());
+  return !StrICmp(name, Names::operation()) && !StrICmp(name, Names::service()) &&
+         !StrICmp(name, Names::authorization()) && !StrICmp(name, Names::session()) &&
+         !StrICmp(name.substr(0, Names::appCtxPrefix().size()), Names::appCtxPrefix());
 }
 
 void Append(RequestHelper::Headers& headers, std::string name, std::string value) {
