@@ -53,8 +53,7 @@ class RegistryReaders {
   Slot& ThreadSlot() {
     static std::atomic<std::size_t> next{0};
     constexpr std::size_t kUnassigned = ~std::size_t{0};
-    // The library is linked, not loaded late, so the static model's direct access serves.
-    __attribute__((tls_model("initial-exec"))) thread_local std::size_t index = kUnassigned;
+    thread_local std::size_t index = kUnassigned;
     if (index == kUnassigned) {
       index = next.fetch_add(1, std::memory_order_relaxed) % kSlots;
     }
