@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_headers.hpp"
+#include "../test_headers.hpp"
 
 namespace {
 
