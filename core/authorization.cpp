@@ -8,20 +8,19 @@
 
 #include "core/detail/security_headers.hpp"
 #include "core/detail/security_schemes.hpp"
+#include "foundation/detail/message_catalogue.hpp"
 
 namespace Kest {
 namespace Core {
 namespace {
 
-constexpr char kInvalidHeaderId[] = "kest.core.extractor";
-constexpr char kInvalidValueId[] = "kest.core.extractor.arg";
 // "with" and the prefix touch: the prefix is appended as it stands.
 constexpr char kMissingPrefix[] = "Authz header does not start with";
 constexpr char kEmptyToken[] = "OAuth token is empty";
 constexpr char kNoUserPassword[] = "Wrong format user:password";
 
 SecurityContext Refuse(std::list<BaseMessage>& messages, const std::string& reason) {
-  messages.push_back(Message<CoreTag>(kInvalidValueId, reason));
+  messages.push_back(Message<CoreTag>(Kest::detail::kInvalidHeaderValueId, reason));
   return {};
 }
 
@@ -29,7 +28,7 @@ SecurityContext Refuse(std::list<BaseMessage>& messages, const std::string& reas
 bool CredentialAfter(const Transport::Header& header, boost::string_view prefix,
                      boost::string_view& credential, std::list<BaseMessage>& messages) {
   if (header.name() != detail::AUTHORIZATION_HEADER) {
-    messages.push_back(Message<CoreTag>(kInvalidHeaderId));
+    messages.push_back(Message<CoreTag>(Kest::detail::kInvalidHeaderId));
     return false;
   }
   const boost::string_view value = header.value();
