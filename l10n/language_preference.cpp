@@ -3,7 +3,10 @@
 
 #include <kest/foundation/strings.hpp>
 
+#include <boost/container/small_vector.hpp>
+
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -43,12 +46,22 @@ struct Parts {
   std::size_t count = 0;
 };
 
+// The first `c` in `text`, or its size. A plain loop: header pieces are a few bytes long,
+// shorter than what a memchr call pays for (the Negotiate benchmark rows).
+std::size_t FindChar(boost::string_view text, char c) {
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] != c) {
+    ++pos;
+  }
+  return pos;
+}
+
 // The non-empty pieces of `text` between the `separator` characters; counting stops
 // at kMaxParts.
 Parts SplitParts(boost::string_view text, char separator) {
   Parts parts;
   while (!text.empty() && parts.count < kMaxParts) {
-    const std::size_t found = std::min(text.find(separator), text.size());
+    const std::size_t found = FindChar(text, separator);
     if (found != 0) {
       parts.part[parts.count++] = text.substr(0, found);
     }
@@ -62,8 +75,41 @@ bool IsRangeChar(char c) {
          c == '-' || c == '_';
 }
 
+// Plain decimals such as "0.9" are read without strtod (the Negotiate benchmark rows):
+// with at most 15 digits both the digits and the power of ten are exact doubles, so one
+// division rounds exactly as strtod does.
+constexpr std::size_t kMaxExactDigits = 15;
+
+bool ReadPlainDecimal(boost::string_view text, double& weight) {
+  std::uint64_t digits = 0;
+  std::size_t count = 0;
+  std::size_t fraction = 0;
+  bool point = false;
+  for (const char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (detail::IsCDigit(c) && count < kMaxExactDigits) {
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      ++count;
+      fraction += point ? 1 : 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) {
+    return false;
+  }
+  static constexpr double kPowers[kMaxExactDigits + 1] = {
+      1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  weight = static_cast<double>(digits) / kPowers[fraction];
+  return true;
+}
+
 // strtod's reading of the weight: the longest number at the start, the rest ignored.
 bool ReadWeight(boost::string_view text, double& weight) {
+  if (ReadPlainDecimal(text, weight)) {
+    return true;
+  }
   static const CNumericLocale cLocale;
   const std::string terminated(text.data(), text.size());
   char* end = nullptr;
@@ -87,7 +133,7 @@ struct WeightedRange {
 bool ParsePiece(boost::string_view piece, WeightedRange& out) {
   piece = Trim(piece, TrimBoth);
   const Parts parts = SplitParts(piece, ';');
-  const bool hasSemicolon = piece.find(';') != boost::string_view::npos;
+  const bool hasSemicolon = FindChar(piece, ';') != piece.size();
   if (parts.count == 0 || parts.count > 2 || (parts.count == 1 && hasSemicolon)) {
     return false;
   }
@@ -139,13 +185,33 @@ bool PreferredOver(const WeightedRange& a, const WeightedRange& b) {
   return a.range.size() > b.range.size();
 }
 
+// Stable insertion sort for the few ranges of real headers, where `std::stable_sort`
+// would allocate its buffer (the Negotiate benchmark rows); long lists take the library's.
+constexpr std::size_t kInsertionSortRanges = 16;
+
+template <class Ranges>
+void SortByPreference(Ranges& ranges) {
+  if (ranges.size() > kInsertionSortRanges) {
+    std::stable_sort(ranges.begin(), ranges.end(), PreferredOver);
+    return;
+  }
+  for (std::size_t i = 1; i < ranges.size(); ++i) {
+    const WeightedRange moving = ranges[i];
+    std::size_t j = i;
+    for (; j > 0 && PreferredOver(moving, ranges[j - 1]); --j) {
+      ranges[j] = ranges[j - 1];
+    }
+    ranges[j] = moving;
+  }
+}
+
 }  // namespace
 
 LanguagePreference LocaleHelpers::MakeLanguagePreference(boost::string_view text,
                                                          std::error_code& ec) {
-  std::vector<WeightedRange> ranges;
+  boost::container::small_vector<WeightedRange, kInsertionSortRanges> ranges;
   while (!text.empty()) {
-    const std::size_t comma = std::min(text.find(','), text.size());
+    const std::size_t comma = FindChar(text, ',');
     const boost::string_view piece = text.substr(0, comma);
     text.remove_prefix(std::min(comma + 1, text.size()));
     if (piece.empty()) {
@@ -164,7 +230,7 @@ LanguagePreference LocaleHelpers::MakeLanguagePreference(boost::string_view text
     ec = make_error_code(L10nErrc::BadLanguagePreference);
     return {};
   }
-  std::stable_sort(ranges.begin(), ranges.end(), PreferredOver);
+  SortByPreference(ranges);
   LanguagePreference result;
   result.reserve(ranges.size());
   for (const WeightedRange& range : ranges) {

@@ -102,12 +102,14 @@ std::string LocalizationBundle::operator()(const std::string& id, boost::string_
                                            std::error_code& ec) {
   const std::lock_guard<std::mutex> lock(*mutex);
   const auto stored = locales.find(std::string(locale));
-  std::string result = id;
   if (stored != locales.end()) {
     const auto text = stored->second.find(id);
     if (text != stored->second.end()) {
       return text->second;
     }
+  }
+  std::string result = id;
+  if (stored != locales.end()) {
     const std::unique_ptr<BundleRange> fetched = loader(id, locale, ec);
     if (ec) {
       return result;

@@ -42,6 +42,10 @@ TEST(MakeLanguagePreference, OrdersAcceptedTexts) {
       // A NaN weight sorts below every number, stably among NaNs.
       {"a;q=nan,b;q=-5,c;q=nan,d", {"d", "b", "a", "c"}},
       {"zh_Hant_TW;q=0.1,x-*;q=0.2", {"x-*", "zh_hant_tw"}},
+      // Long and short spellings of weights compare as their exact values.
+      {"a;q=0.3,b;q=0.30000000000000004,c;q=.3,d;q=0.300", {"b", "a", "c", "d"}},
+      {"a;q=0.123456789012345,b;q=0.1234567890123451", {"b", "a"}},
+      {"a;q=1.,b;q=0.5e1,c;q=0x1p-1", {"b", "a", "c"}},
   };
   for (const AcceptedRow& row : rows) {
     std::error_code ec;

@@ -111,7 +111,7 @@ class KEST_API NamedMessageBuilder {
   NamedMessageBuilder(const std::string& id, const std::string& messageTemplate);
   // The same message with its arguments named "1", "2", ... by position; the template is
   // kept as it is.
-  explicit NamedMessageBuilder(const PositionalMessageBuilder& message);
+  NamedMessageBuilder(const PositionalMessageBuilder& message);
   NamedMessageBuilder(const NamedMessageBuilder& other);
   NamedMessageBuilder(NamedMessageBuilder&& other) noexcept;
   NamedMessageBuilder& operator=(const NamedMessageBuilder& other);
