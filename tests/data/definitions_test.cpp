@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -202,6 +203,11 @@ TEST(ContainerDefinitionTest, HoldsItsElementUnchecked) {
 
   const auto empty = ListDefinition::GetInstance(nullptr);
   EXPECT_EQ(empty->elementDefinition(), nullptr);
+  // An unset element is an empty optional pointer.
+  static_assert(std::is_same<decltype(empty->elementDefinition()),
+                             Kest::OptionalPtr<const DataDefinition>>::value,
+                "");
+  EXPECT_EQ(empty->ToString(), "LIST[<unset>]");
 }
 
 TEST(StructRefDefinitionTest, TargetFollowsTheStructuresLifetime) {

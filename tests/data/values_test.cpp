@@ -260,6 +260,27 @@ TEST(CompoundValueTest, FieldOperations) {
   EXPECT_EQ(static_cast<const StructValue&>(*structure).name(), "S");
 }
 
+TEST(CompoundValueTest, SlotsByNameAndSize) {
+  auto error = ErrorValue::GetInstance("E");
+  EXPECT_EQ(error->size(), 0u);
+  // Taking the slot of an absent name adds an empty field.
+  EXPECT_EQ((*error)["b"], nullptr);
+  EXPECT_TRUE(error->HasField("b"));
+  EXPECT_EQ(error->size(), 1u);
+  // A present name gives its own slot, through which the field is replaced.
+  const auto first = IntegerValue::GetInstance(1);
+  (*error)["a"] = first;
+  EXPECT_EQ((*error)["a"], first);
+  const auto second = StringValue::GetInstance("x");
+  (*error)["a"] = second;
+  EXPECT_EQ(error->size(), 2u);
+  std::list<Kest::BaseMessage> messages;
+  std::shared_ptr<const DataValue> out;
+  EXPECT_TRUE(error->GetField("a", out, messages));
+  EXPECT_EQ(out, second);
+  EXPECT_EQ(error->fields().begin()->first, "a");
+}
+
 TEST(CompoundValueTest, CopySharesFieldValues) {
   auto structure = StructValue::GetInstance("S");
   auto field = StringValue::GetInstance("v");

@@ -5,6 +5,7 @@
 #include <kest/export.hpp>
 #include <kest/foundation/messages.hpp>
 #include <kest/foundation/native_types.hpp>
+#include <kest/foundation/optional_ptr.hpp>
 #include <kest/foundation/passkey.hpp>
 
 #include <boost/logic/tribool.hpp>
@@ -239,7 +240,7 @@ class KEST_API ContainerDefinition : public DefinitionBase<ContainerDefinition<K
 
   void AppendTextParts(detail::DefinitionTextWriter& writer) const override;
 
-  std::shared_ptr<const DataDefinition> element_;
+  OptionalPtr<const DataDefinition> element_;
 };
 
 // A structure or an error with a fixed name and named fields (aliases `StructDefinition`,
@@ -422,7 +423,7 @@ class KEST_API UnionCaseDefinition : public DefinitionBase<UnionCaseDefinition> 
 
   void AppendTextParts(detail::DefinitionTextWriter& writer) const override;
 
-  std::shared_ptr<const DataDefinition> element_;
+  OptionalPtr<const DataDefinition> element_;
   std::string tagName_;
   Predicate predicate_;
 };

@@ -7,6 +7,7 @@
 #include <kest/foundation/native_types.hpp>
 #include <kest/foundation/passkey.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -377,6 +378,11 @@ class KEST_API CompoundValue : public DataValue {
   std::string name() { return name_; }
   const FieldMap& fields() const noexcept { return fields_; }
   FieldMap& fields() noexcept { return fields_; }
+  // The number of fields, empty ones included.
+  std::size_t size() const noexcept { return fields_.size(); }
+  // The slot of the named field, for a builder to fill; an absent name gets an empty slot,
+  // which counts as a field from then on.
+  std::shared_ptr<const DataValue>& operator[](const std::string& name) { return fields_[name]; }
 
   // True and `out` set to the field's pointer when the field exists; otherwise false, one
   // "kest.data.error.getfield.unknown" message appended and `out` untouched.
