@@ -6,12 +6,36 @@
 
 #include <list>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include <kest/adapters/report_casts.hpp>
 
 namespace Kest {
 namespace Data {
 namespace detail {
+
+// The value class whose payload is T itself, read without a visit.
+template <class T>
+struct OwnValueClass {
+  using type = void;
+};
+template <>
+struct OwnValueClass<long long> {
+  using type = IntegerValue;
+};
+template <>
+struct OwnValueClass<double> {
+  using type = DoubleValue;
+};
+template <>
+struct OwnValueClass<bool> {
+  using type = BooleanValue;
+};
+template <>
+struct OwnValueClass<std::string> {
+  using type = StringValue;
+};
 
 // The read rule of every scalar step: a string value is read loosely (parsed), any other
 // kind strictly. An empty pointer is a value of no kind: "kest.data.invalid.type".
@@ -21,6 +45,15 @@ bool ReadScalar(const std::shared_ptr<const DataValue>& value, T& out,
   if (!value) {
     ReportInvalidType(messages);
     return false;
+  }
+  // The common case, a value of T's own kind, skips the readers' visit (and its reference
+  // count): it is most of a structure read (the adapter round-trip benchmark).
+  using Own = typename OwnValueClass<T>::type;
+  if constexpr (!std::is_void<Own>::value) {
+    if (value->type() == Own::dataType()) {
+      out = static_cast<const Own&>(*value).value();
+      return true;
+    }
   }
   return value->type() == DataType::STRING ? DataValue::ToPrimitive(value, out, messages)
                                            : DataValue::Value(value, out, messages);

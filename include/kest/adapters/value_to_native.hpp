@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kest {
@@ -109,10 +110,10 @@ struct StackMapCnt {
 
 // Queues the read step of T for `value` into `object`; the entry shares the value.
 template <class T>
-void PushNativeWorkEntry(const std::shared_ptr<const DataValue>& value, T* object,
+void PushNativeWorkEntry(std::shared_ptr<const DataValue> value, T* object,
                          V2N_internal::StackMapCnt& work) {
   work.entries.push_back(
-      {value, ValueToNativeAdapter::AdaptMethod<T>::Get(object), NativePtr(object)});
+      {std::move(value), ValueToNativeAdapter::AdaptMethod<T>::Get(object), NativePtr(object)});
 }
 
 // Reads one bound structure. A structure, an error or a compound value is read field by
@@ -137,7 +138,7 @@ class KEST_API ValueToNativeAdapter::CompoundHelper<StructValue> {
   void AddField(const std::string& name, F* field) {
     ValuePtr fieldValue;
     if (!HasNewMessages() && value && value->GetField(name, fieldValue, messages)) {
-      PushNativeWorkEntry(fieldValue, field, work);
+      PushNativeWorkEntry(std::move(fieldValue), field, work);
     }
   }
 
