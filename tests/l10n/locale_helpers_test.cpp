@@ -55,6 +55,26 @@ TEST(MakeLanguagePreference, OrdersAcceptedTexts) {
   }
 }
 
+TEST(MakeLanguagePreference, ShortAndLongWeightSpellingsAreEqual) {
+  // Up to 15 digits and with a 16th trailing zero a weight must read as the same number;
+  // equal weights of equally long ranges keep the text order.
+  unsigned long long seed = 12345;
+  for (int round = 0; round < 500; ++round) {
+    std::string digits;
+    for (int i = 0; i < 15; ++i) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      digits.push_back(static_cast<char>('0' + (seed >> 33) % 10));
+    }
+    const std::string weight = digits.insert(static_cast<std::size_t>(round % 16), ".");
+    for (const std::string& text :
+         {"a;q=" + weight + ",b;q=" + weight + "0", "a;q=" + weight + "0,b;q=" + weight}) {
+      std::error_code ec;
+      const LanguagePreference preference = LocaleHelpers::MakeLanguagePreference(text, ec);
+      EXPECT_EQ(Strings(preference.begin(), preference.end()), (Strings{"a", "b"})) << text;
+    }
+  }
+}
+
 TEST(MakeLanguagePreference, RejectsDefectiveTexts) {
   const char* const rows[] = {
       "",        "en;q=abc", "en;q=1e999", "en;x=1", "en;q=1;x=2", "en;", "en_US!", "e n",
