@@ -15,27 +15,14 @@ namespace Kest {
 namespace Data {
 namespace detail {
 
-// The value class whose payload is T itself, read without a visit.
+// The value class whose payload is T itself (as `DataValue::Create` makes it), read
+// without a visit; void for a type without one, such as a date-time.
+template <class Class, class T>
+Class* OwnClassOf(const NativeValueOf<Class, T>*);
+void* OwnClassOf(const void*);
 template <class T>
-struct OwnValueClass {
-  using type = void;
-};
-template <>
-struct OwnValueClass<long long> {
-  using type = IntegerValue;
-};
-template <>
-struct OwnValueClass<double> {
-  using type = DoubleValue;
-};
-template <>
-struct OwnValueClass<bool> {
-  using type = BooleanValue;
-};
-template <>
-struct OwnValueClass<std::string> {
-  using type = StringValue;
-};
+using OwnValueClass =
+    std::remove_pointer_t<decltype(OwnClassOf(static_cast<const NativeValue<T>*>(nullptr)))>;
 
 // The read rule of every scalar step: a string value is read loosely (parsed), any other
 // kind strictly. An empty pointer is a value of no kind: "kest.data.invalid.type".
@@ -48,7 +35,7 @@ bool ReadScalar(const std::shared_ptr<const DataValue>& value, T& out,
   }
   // The common case, a value of T's own kind, skips the readers' visit (and its reference
   // count): it is most of a structure read (the adapter round-trip benchmark).
-  using Own = typename OwnValueClass<T>::type;
+  using Own = OwnValueClass<T>;
   if constexpr (!std::is_void<Own>::value) {
     if (value->type() == Own::dataType()) {
       out = static_cast<const Own&>(*value).value();
