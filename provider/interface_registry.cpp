@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "provider/detail/message_ids.hpp"
@@ -12,6 +14,23 @@ namespace Kest {
 namespace Provider {
 
 namespace detail {
+
+// Immutable once shared. Lookups hash the name instead of walking the tree with a string
+// compare per level (rows RegistryFind/*/threads:1); the index views the names of the
+// identifiers that `interfaces` holds and points at its entries.
+struct PublishedInterfaces {
+  explicit PublishedInterfaces(InterfaceMap map) : interfaces(std::move(map)) {
+    byName.reserve(interfaces.size());
+    for (const auto& entry : interfaces) {
+      byName.emplace(entry.first->name, &entry.second);
+    }
+  }
+  PublishedInterfaces(const PublishedInterfaces&) = delete;
+  PublishedInterfaces& operator=(const PublishedInterfaces&) = delete;
+
+  InterfaceMap interfaces;
+  std::unordered_map<std::string_view, const std::shared_ptr<const AsyncApiInterface>*> byName;
+};
 
 // Readers of the locked registry would all bounce the mutex's and the map's reference
 // count's cache lines (rows RegistryFind/kest_locked/threads:2 to 16 against
@@ -41,7 +60,7 @@ class RegistryReaders {
 
     // 0: never filled; generations start at 1.
     std::uint64_t generation = 0;
-    std::shared_ptr<const InterfaceMap> interfaces;
+    std::shared_ptr<const PublishedInterfaces> interfaces;
 
    private:
     std::atomic<bool> busy_{false};
@@ -75,16 +94,17 @@ bool Registrable(const std::shared_ptr<const AsyncApiInterface>& iface) {
   return iface && iface->id();
 }
 
-bool LookUp(const InterfaceMap* interfaces, const std::shared_ptr<const Core::InterfaceIdentifier>& id,
+bool LookUp(const detail::PublishedInterfaces* published,
+            const std::shared_ptr<const Core::InterfaceIdentifier>& id,
             std::shared_ptr<const AsyncApiInterface>& iface) {
-  if (interfaces == nullptr) {
+  if (published == nullptr || !id) {
     return false;
   }
-  const auto found = interfaces->find(id);
-  if (found == interfaces->end()) {
+  const auto found = published->byName.find(id->name);
+  if (found == published->byName.end()) {
     return false;
   }
-  iface = found->second;
+  iface = *found->second;
   return true;
 }
 
@@ -120,14 +140,14 @@ AsyncApiInterfaceConcurrentContainer<Mutex>::Snapshot::operator=(Snapshot&& othe
 template <class Mutex>
 AsyncApiInterfaceConcurrentContainer<Mutex>::AsyncApiInterfaceConcurrentContainer(
     const InterfaceList& interfaces) {
-  auto map = std::make_shared<InterfaceMap>();
+  InterfaceMap map;
   for (const auto& iface : interfaces) {
     if (Registrable(iface)) {
-      map->emplace(iface->id(), iface);
+      map.emplace(iface->id(), iface);
     }
   }
-  snapshot_.checksum = ComputeRegistryChecksum(*map);
-  snapshot_.interfaces = std::move(map);
+  snapshot_.checksum = ComputeRegistryChecksum(map);
+  snapshot_.interfaces = std::make_shared<const detail::PublishedInterfaces>(std::move(map));
   MakeReaders(readers_);
 }
 
@@ -148,8 +168,8 @@ AsyncApiInterfaceConcurrentContainer<Mutex>::GetInstance(const InterfaceList& in
 }
 
 template <class Mutex>
-std::shared_ptr<const InterfaceMap> AsyncApiInterfaceConcurrentContainer<Mutex>::Interfaces()
-    const {
+std::shared_ptr<const detail::PublishedInterfaces>
+AsyncApiInterfaceConcurrentContainer<Mutex>::Interfaces() const {
   std::lock_guard<Mutex> lock(mutex_);
   return snapshot_.interfaces;
 }
@@ -161,16 +181,17 @@ bool AsyncApiInterfaceConcurrentContainer<Mutex>::Add(
     return false;
   }
   for (;;) {
-    const std::shared_ptr<const InterfaceMap> seen = Interfaces();
-    auto updated = seen ? std::make_shared<InterfaceMap>(*seen) : std::make_shared<InterfaceMap>();
-    if (!updated->emplace(iface->id(), iface).second) {
+    const std::shared_ptr<const detail::PublishedInterfaces> seen = Interfaces();
+    InterfaceMap map = seen ? seen->interfaces : InterfaceMap();
+    if (!map.emplace(iface->id(), iface).second) {
       messages.push_back(Message<CoreTag>(detail::kAlreadyRegisteredId, iface->id()->name));
       return false;
     }
+    auto updated = std::make_shared<const detail::PublishedInterfaces>(std::move(map));
     std::lock_guard<Mutex> lock(mutex_);
-    // Identity, not content: `seen` keeps the old map alive, so its address is not reused.
+    // Identity, not content: `seen` keeps the old set alive, so its address is not reused.
     if (snapshot_.interfaces == seen) {
-      std::string checksum = ComputeRegistryChecksum(*updated);
+      std::string checksum = ComputeRegistryChecksum(updated->interfaces);
       snapshot_.interfaces = std::move(updated);
       snapshot_.checksum = std::move(checksum);
       Committed(readers_);
@@ -207,11 +228,11 @@ bool AsyncApiInterfaceConcurrentContainer<Mutex>::Find(
 template <class Mutex>
 void AsyncApiInterfaceConcurrentContainer<Mutex>::ForEach(
     const std::function<void(const std::shared_ptr<const AsyncApiInterface>&)>& callback) const {
-  const std::shared_ptr<const InterfaceMap> interfaces = Interfaces();
-  if (!interfaces) {
+  const std::shared_ptr<const detail::PublishedInterfaces> published = Interfaces();
+  if (!published) {
     return;
   }
-  for (const auto& entry : *interfaces) {
+  for (const auto& entry : published->interfaces) {
     callback(entry.second);
   }
 }

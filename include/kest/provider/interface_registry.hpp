@@ -17,7 +17,9 @@ namespace Kest {
 namespace Provider {
 
 namespace detail {
-// The locked registry's per-thread copies of its current map (see `Find`).
+// One published set of interfaces, in name order and indexed by name.
+struct PublishedInterfaces;
+// The locked registry's per-thread copies of its current set (see `Find`).
 class RegistryReaders;
 struct NoReaders {};
 }  // namespace detail
@@ -95,7 +97,7 @@ class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceCo
     Snapshot& operator=(Snapshot&& other) noexcept;
 
     std::string checksum;
-    std::shared_ptr<const InterfaceMap> interfaces;
+    std::shared_ptr<const detail::PublishedInterfaces> interfaces;
   };
 
   explicit AsyncApiInterfaceConcurrentContainer(const InterfaceList& interfaces);
@@ -103,7 +105,7 @@ class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceCo
   using Readers = std::conditional_t<std::is_same<Mutex, DummyMutex>::value, detail::NoReaders,
                                      std::unique_ptr<detail::RegistryReaders>>;
 
-  std::shared_ptr<const InterfaceMap> Interfaces() const;
+  std::shared_ptr<const detail::PublishedInterfaces> Interfaces() const;
 
   mutable Mutex mutex_;
   Snapshot snapshot_;
