@@ -4,7 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KEST_BUILD_DIR:-$root/build-bench}
 
-"$root/scripts/deps.sh" rapidjson-dev libvalijson-dev libicu-dev
+"$root/scripts/deps.sh" rapidjson-dev libvalijson-dev libicu-dev nlohmann-json3-dev
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKEST_BUILD_BENCH=ON \
   -DKEST_BUILD_TESTS=OFF -DKEST_BUILD_EXAMPLES=OFF
 cmake --build "$build" --target kest-bench
