@@ -6,6 +6,8 @@
 
 #include <list>
 
+#include "provider/detail/header_names.hpp"
+
 namespace Kest {
 namespace Provider {
 namespace JsonRpc1_1 {
@@ -139,7 +141,7 @@ bool Helper::Update(const std::shared_ptr<HeaderRange>& headers,
       UpdateSession(value, context->securityContext);
     } else if (name == userAgent()) {
       savedUserAgent = Text(value);
-    } else if (name == authorization()) {
+    } else if (name == detail::kAuthorizationHeader) {
       ExtractAuthorization(header, context->securityContext);
     } else if (KeptAsRuntimeData(name)) {
       context->runtimeData[Text(name)] = Data::StringValue::GetInstance(Text(value));

@@ -5,6 +5,7 @@
 #include <kest/provider/jsonrpc/request_helper.hpp>
 
 #include "provider/detail/header_checks.hpp"
+#include "provider/detail/header_names.hpp"
 
 namespace Kest {
 namespace Provider {
@@ -27,7 +28,7 @@ bool Forwardable(boost::string_view name) {
     }
   }
   return !StrICmp(name, Names::operation()) && !StrICmp(name, Names::service()) &&
-         !StrICmp(name, Names::authorization()) && !StrICmp(name, Names::session()) &&
+         !StrICmp(name, detail::kAuthorizationHeader) && !StrICmp(name, Names::session()) &&
          !StrICmp(name.substr(0, Names::appCtxPrefix().size()), Names::appCtxPrefix());
 }
 

@@ -42,7 +42,6 @@ class KEST_API UpdateExecutionCtxHelper {
   static boost::string_view session() { return "brenik-api-session-id"; }
   static boost::string_view host() { return "host"; }
   static boost::string_view xForwardedFor() { return "x-forwarded-for"; }
-  static boost::string_view authorization() { return "authorization"; }
 
   // Applies every header, then runs each handler on the range started over. False when
   // "kest-service" or "kest-operation" names another interface or method (headers before
