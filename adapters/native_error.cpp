@@ -26,35 +26,35 @@ std::shared_ptr<ListValue> RenderMessages(const std::list<Builder>& builders,
 
 }  // namespace
 
-NativeError::NativeError(const std::shared_ptr<ErrorValue>& error) : error_(error) {}
+NativeError::NativeError(const std::shared_ptr<ErrorValue>& errorValue) : error(errorValue) {}
 
-NativeError::NativeError(const std::shared_ptr<ErrorValue>& error,
-                         const std::list<NamedMessageBuilder>& namedMessages)
-    : error_(error), namedMessages_(namedMessages) {}
+NativeError::NativeError(const std::shared_ptr<ErrorValue>& errorValue,
+                         const std::list<NamedMessageBuilder>& named)
+    : error(errorValue), namedMessages(named) {}
 
-NativeError::NativeError(const std::shared_ptr<ErrorValue>& error,
-                         const std::list<PositionalMessageBuilder>& positionalMessages)
-    : error_(error), positionalMessages_(positionalMessages) {}
+NativeError::NativeError(const std::shared_ptr<ErrorValue>& errorValue,
+                         const std::list<PositionalMessageBuilder>& positional)
+    : error(errorValue), positionalMessages(positional) {}
 
-NativeError::NativeError(const std::shared_ptr<ErrorValue>& error,
+NativeError::NativeError(const std::shared_ptr<ErrorValue>& errorValue,
                          const std::shared_ptr<const ListValue>& messages)
-    : error_(error) {
-  if (error_) {
-    error_->SetField(kMessagesField, messages);
+    : error(errorValue) {
+  if (error) {
+    error->SetField(kMessagesField, messages);
   }
 }
 
-NativeError::NativeError(const std::shared_ptr<ErrorValue>& error,
+NativeError::NativeError(const std::shared_ptr<ErrorValue>& errorValue,
                          const std::list<BaseMessage>& messages)
-    : error_(error) {
-  if (!error_ || messages.empty()) {
+    : error(errorValue) {
+  if (!error || messages.empty()) {
     return;
   }
   std::shared_ptr<const DataValue> list;
   std::list<BaseMessage> dropped;
   AdaptMessageListWithDefaultLocalizer(&messages, &list, dropped);
   if (DowncastToListValue(list)) {
-    error_->SetField(kMessagesField, list);
+    error->SetField(kMessagesField, list);
   }
 }
 

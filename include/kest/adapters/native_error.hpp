@@ -33,16 +33,16 @@ class KEST_API NativeError {
   // unchanged; an empty list leaves the error value as it is.
   NativeError(const std::shared_ptr<ErrorValue>& error, const std::list<BaseMessage>& messages);
 
-  std::shared_ptr<const ErrorValue> dvError() const { return error_; }
-  const std::list<NamedMessageBuilder>& namedMsgList() const { return namedMessages_; }
+  std::shared_ptr<const ErrorValue> dvError() const { return error; }
+  const std::list<NamedMessageBuilder>& namedMsgList() const { return namedMessages; }
   const std::list<PositionalMessageBuilder>& positionalMsgList() const {
-    return positionalMessages_;
+    return positionalMessages;
   }
 
- private:
-  std::shared_ptr<ErrorValue> error_;
-  std::list<NamedMessageBuilder> namedMessages_;
-  std::list<PositionalMessageBuilder> positionalMessages_;
+  std::shared_ptr<ErrorValue> error;
+  // Rendered instead of the positional messages when there is any.
+  std::list<NamedMessageBuilder> namedMessages;
+  std::list<PositionalMessageBuilder> positionalMessages;
 };
 
 // Picks the error a call reports. Stateless.
