@@ -12,8 +12,8 @@
 #include <vector>
 
 #if defined(KEST_BENCH_HAVE_ICU)
-#include <unicode/locid.h>
 #include <unicode/localematcher.h>
+#include <unicode/locid.h>
 #include <unicode/msgfmt.h>
 #include <unicode/unistr.h>
 #endif
@@ -21,9 +21,9 @@
 namespace {
 
 // Twenty locales a service might carry templates for.
-const std::vector<std::string> kAvailable = {
-    "en", "en_GB", "en_US", "fr", "fr_CA", "es", "es_MX", "it", "pt", "pt_BR",
-    "nl", "sv",    "da",    "fi", "pl",    "cs", "ja",    "zh", "ko", "de"};
+const std::vector<std::string> kAvailable = {"en", "en_GB", "en_US", "fr", "fr_CA", "es", "es_MX",
+                                             "it", "pt",    "pt_BR", "nl", "sv",    "da", "fi",
+                                             "pl", "cs",    "ja",    "zh", "ko",    "de"};
 
 // Typical browser headers; none ends in "*", whose rule differs between the two sides.
 const char* const kHeaders[] = {
@@ -69,9 +69,8 @@ void FormatMessageKest(benchmark::State& state) {
   bundle.AddLocaleReplaceExisting("de_DE", Kest::L10n::LocalizationBundle::LoadIniFile(ini, ec));
   const Kest::L10n::Localizer localizer({"en_US", "de_DE"}, bundle,
                                         Kest::L10n::Localizer().argumentFormatter());
-  const Kest::L10n::LocaleSpec spec(
-      Kest::L10n::LocaleHelpers::MakeLanguagePreference("de-DE", ec), {"de-de"},
-      Kest::L10n::TimezoneSpec("Europe/Berlin"));
+  const Kest::L10n::LocaleSpec spec(Kest::L10n::LocaleHelpers::MakeLanguagePreference("de-DE", ec),
+                                    {"de-de"}, Kest::L10n::TimezoneSpec("Europe/Berlin"));
   Kest::DateTime since;
   Kest::DateTime::Create(std::string(kSince), since);
   Kest::NamedMessageBuilder message("inbox.summary");
@@ -115,7 +114,8 @@ void NegotiateIcu(benchmark::State& state) {
   }
   const icu::LocaleMatcher matcher = builder.build(status);
   const icu::Locale* best = matcher.getBestMatchForListString(header, status);
-  if (U_FAILURE(status) || best == nullptr || std::string(best->getName()) != kPicked[state.range(0)]) {
+  if (U_FAILURE(status) || best == nullptr ||
+      std::string(best->getName()) != kPicked[state.range(0)]) {
     state.SkipWithError("unexpected locale");
     return;
   }

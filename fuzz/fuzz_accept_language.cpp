@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(pieceless);
 
   const std::string chosen = Kest::L10n::LocaleHelpers::Lookup(preference, available);
-  Check(chosen.empty() ||
-        std::find(available.begin(), available.end(), chosen) != available.end());
+  Check(chosen.empty() || std::find(available.begin(), available.end(), chosen) != available.end());
   // Raw text split as ranges exercises the lookup on arbitrary bytes as well.
   const std::string any = Kest::L10n::LocaleHelpers::Lookup(available, {text});
   Check(any.empty() || any == text);

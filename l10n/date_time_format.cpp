@@ -21,9 +21,9 @@ int Enum::compare(const Enum& other) const {
 namespace L10n {
 
 const char* const DateTimeFormat::Strings::values[14] = {
-    "SHORT_DATE",      "MED_DATE",      "LONG_DATE",      "FULL_DATE",      "SHORT_TIME",
-    "MED_TIME",        "LONG_TIME",     "FULL_TIME",      "SHORT_DATE_TIME", "MED_DATE_TIME",
-    "LONG_DATE_TIME",  "FULL_DATE_TIME", "_UNKNOWN",      nullptr,
+    "SHORT_DATE",     "MED_DATE",       "LONG_DATE", "FULL_DATE",       "SHORT_TIME",
+    "MED_TIME",       "LONG_TIME",      "FULL_TIME", "SHORT_DATE_TIME", "MED_DATE_TIME",
+    "LONG_DATE_TIME", "FULL_DATE_TIME", "_UNKNOWN",  nullptr,
 };
 
 DateTimeFormat::DateTimeFormat() : Enum(_UNKNOWN) {}

@@ -5,13 +5,13 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include <locale.h>
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <locale.h>
 
 #include "foundation/detail/c_locale.hpp"
 
@@ -71,8 +71,8 @@ Parts SplitParts(boost::string_view text, char separator) {
 }
 
 bool IsRangeChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || detail::IsCDigit(c) || c == '*' ||
-         c == '-' || c == '_';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || Kest::detail::IsCDigit(c) ||
+         c == '*' || c == '-' || c == '_';
 }
 
 // Plain decimals such as "0.9" are read without strtod (the Negotiate benchmark rows):
@@ -88,7 +88,7 @@ bool ReadPlainDecimal(boost::string_view text, double& weight) {
   for (const char c : text) {
     if (c == '.' && !point) {
       point = true;
-    } else if (detail::IsCDigit(c) && count < kMaxExactDigits) {
+    } else if (Kest::detail::IsCDigit(c) && count < kMaxExactDigits) {
       digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
       ++count;
       fraction += point ? 1 : 0;

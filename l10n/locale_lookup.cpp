@@ -60,8 +60,7 @@ std::string LocaleHelpers::Lookup(const std::vector<std::string>& requested,
     return {};
   }
   for (const std::string& range : requested) {
-    for (boost::string_view candidate = range; !candidate.empty();
-         candidate = Shorten(candidate)) {
+    for (boost::string_view candidate = range; !candidate.empty(); candidate = Shorten(candidate)) {
       for (const std::string& locale : available) {
         if (TagsMatch(candidate, locale)) {
           return locale;

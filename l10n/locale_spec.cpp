@@ -30,8 +30,8 @@ boost::string_view Or(boost::string_view text, boost::string_view fallback) {
 }  // namespace
 
 LocaleSpec::LocaleSpec()
-    : messageLocales(
-          LocaleHelpers::MakeLanguagePreference(LocaleHelpers::defaultLocale(), messageLocalesError)),
+    : messageLocales(LocaleHelpers::MakeLanguagePreference(LocaleHelpers::defaultLocale(),
+                                                           messageLocalesError)),
       formatLocales(LocaleHelpers::MakeLanguagePreference(LocaleHelpers::defaultFmtLocale(),
                                                           formatLocalesError)),
       timeZone(LocaleHelpers::defaultTimezone()) {}
@@ -45,8 +45,8 @@ std::shared_ptr<LocaleSpec> LocaleSpecHelpers::ExtractLocaleSpec(
   const Core::ExecutionContext* settings = context.get();
   const boost::string_view acceptLanguage = Setting(settings, kAcceptLanguageKey);
   const boost::string_view messageText = Or(acceptLanguage, LocaleHelpers::defaultLocale());
-  const boost::string_view formatText =
-      Or(Or(Setting(settings, kFormatLocaleKey), acceptLanguage), LocaleHelpers::defaultFmtLocale());
+  const boost::string_view formatText = Or(Or(Setting(settings, kFormatLocaleKey), acceptLanguage),
+                                           LocaleHelpers::defaultFmtLocale());
   const boost::string_view zoneText =
       Or(Setting(settings, kTimezoneKey), LocaleHelpers::defaultTimezone());
   LanguagePreference messages = LocaleHelpers::MakeLanguagePreference(messageText, ec);

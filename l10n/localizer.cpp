@@ -69,9 +69,8 @@ Localizer& Localizer::operator=(Localizer&& other) noexcept = default;
 Localizer::~Localizer() = default;
 
 bool Localizer::empty() const {
-  return availableLocales_.empty() || !messageTemplateCb_ ||
-         !argumentFormatter_.integerFormatter || !argumentFormatter_.doubleFormatter ||
-         !argumentFormatter_.dateTimeFormatter;
+  return availableLocales_.empty() || !messageTemplateCb_ || !argumentFormatter_.integerFormatter ||
+         !argumentFormatter_.doubleFormatter || !argumentFormatter_.dateTimeFormatter;
 }
 
 std::string Localizer::operator()(long long value, const LocaleSpec& spec,

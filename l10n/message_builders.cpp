@@ -69,8 +69,7 @@ NamedMessageBuilder::NamedMessageBuilder(const PositionalMessageBuilder& message
 NamedMessageBuilder::NamedMessageBuilder(const NamedMessageBuilder& other) = default;
 NamedMessageBuilder::NamedMessageBuilder(NamedMessageBuilder&& other) noexcept = default;
 NamedMessageBuilder& NamedMessageBuilder::operator=(const NamedMessageBuilder& other) = default;
-NamedMessageBuilder& NamedMessageBuilder::operator=(NamedMessageBuilder&& other) noexcept =
-    default;
+NamedMessageBuilder& NamedMessageBuilder::operator=(NamedMessageBuilder&& other) noexcept = default;
 NamedMessageBuilder::~NamedMessageBuilder() = default;
 
 std::shared_ptr<NamedMessageBuilder> NamedMessageBuilder::GetInstance(const std::string& id) {

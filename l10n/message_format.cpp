@@ -99,16 +99,15 @@ const std::string* FindText(const NamedTexts& texts, boost::string_view name) {
     }
     return nullptr;
   }
-  const auto found = std::lower_bound(
-      texts.begin(), texts.end(), name,
-      [](const NamedTexts::value_type& entry, boost::string_view key) { return entry.first < key; });
+  const auto found = std::lower_bound(texts.begin(), texts.end(), name,
+                                      [](const NamedTexts::value_type& entry,
+                                         boost::string_view key) { return entry.first < key; });
   return found != texts.end() && found->first == name ? &found->second : nullptr;
 }
 
 // "{name}" placeholders, "{{" and "}}" for braces. An empty or unknown name stores its
 // FormatError and gives the template unchanged.
-std::string SubstituteNames(boost::string_view tmpl, const NamedTexts& texts,
-                            std::error_code& ec) {
+std::string SubstituteNames(boost::string_view tmpl, const NamedTexts& texts, std::error_code& ec) {
   std::string out;
   out.reserve(tmpl.size() + 16 * texts.size());
   BraceFinder braces(tmpl);
@@ -174,8 +173,7 @@ std::string Substitute(const Localizer& localizer, const NamedMessageBuilder& me
     return result;
   }
   const std::map<boost::string_view, std::string> byName(texts.begin(), texts.end());
-  const MapValuesCustomSortRange<boost::string_view, std::string> sorted(byName,
-                                                                         &NumericNameOrder);
+  const MapValuesCustomSortRange<boost::string_view, std::string> sorted(byName, &NumericNameOrder);
   return FillByPosition(tmpl, sorted.entries(), ec);
 }
 
@@ -184,7 +182,8 @@ std::string Substitute(const Localizer& localizer, const NamedMessageBuilder& me
 template <class Message>
 std::string Render(const Localizer& localizer, const Message& message, const LocaleSpec& spec,
                    std::error_code& ec, unsigned depth) {
-  const std::string chosen = LocaleHelpers::Lookup(spec.messageLocales, localizer.availableLocales());
+  const std::string chosen =
+      LocaleHelpers::Lookup(spec.messageLocales, localizer.availableLocales());
   boost::string_view locale = chosen;
   if (chosen.empty()) {
     ec = make_error_code(L10nErrc::LocaleNotSupported);

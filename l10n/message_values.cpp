@@ -57,9 +57,9 @@ std::shared_ptr<const DataValue> DateTimeValue(const DateTime& value) {
   return converted;
 }
 
-std::shared_ptr<const DataValue> ParamValue(const MsgArgument& argument,
-                                            const Localizer& localizer, const LocaleSpec& spec,
-                                            std::error_code& ec, unsigned depth);
+std::shared_ptr<const DataValue> ParamValue(const MsgArgument& argument, const Localizer& localizer,
+                                            const LocaleSpec& spec, std::error_code& ec,
+                                            unsigned depth);
 
 // "params": one "map-entry" per argument in name order; unset without arguments.
 std::shared_ptr<const DataValue> ParamsValue(const NamedMessageBuilder& message,
@@ -87,9 +87,9 @@ std::shared_ptr<const DataValue> NestedLocalizableMessageToDataValue(
   return nested;
 }
 
-std::shared_ptr<const DataValue> ParamValue(const MsgArgument& argument,
-                                            const Localizer& localizer, const LocaleSpec& spec,
-                                            std::error_code& ec, unsigned depth) {
+std::shared_ptr<const DataValue> ParamValue(const MsgArgument& argument, const Localizer& localizer,
+                                            const LocaleSpec& spec, std::error_code& ec,
+                                            unsigned depth) {
   std::shared_ptr<const DataValue> fields[] = {Unset(), Unset(), Unset(), Unset(),
                                                Unset(), Unset(), Unset()};
   auto& [s, dt, i, d, l, format, precision] = fields;
@@ -134,8 +134,7 @@ std::shared_ptr<const DataValue> ArgsValue(const NamedMessageBuilder&, const Req
 }
 
 std::shared_ptr<const DataValue> ArgsValue(const PositionalMessageBuilder& message,
-                                           const RequestLocalizer& localizer,
-                                           std::error_code& ec) {
+                                           const RequestLocalizer& localizer, std::error_code& ec) {
   const auto args = Data::ListValueString::GetInstance();
   for (const MsgArgument& argument : message.positionalArguments()) {
     args->Append(argument.format(*localizer.localizer, *localizer.localeSpec, ec));

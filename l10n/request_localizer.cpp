@@ -11,7 +11,8 @@ RequestLocalizer::RequestLocalizer(const std::shared_ptr<const Localizer>& share
     : localizer(sharedLocalizer), localeSpec(sharedLocaleSpec) {}
 
 RequestLocalizer RequestLocalizerHelper::GetDefaultRequestLocalizer() {
-  return RequestLocalizer(std::make_shared<const Localizer>(), std::make_shared<const LocaleSpec>());
+  return RequestLocalizer(std::make_shared<const Localizer>(),
+                          std::make_shared<const LocaleSpec>());
 }
 
 }  // namespace L10n

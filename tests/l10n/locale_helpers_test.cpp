@@ -77,9 +77,9 @@ TEST(MakeLanguagePreference, ShortAndLongWeightSpellingsAreEqual) {
 
 TEST(MakeLanguagePreference, RejectsDefectiveTexts) {
   const char* const rows[] = {
-      "",        "en;q=abc", "en;q=1e999", "en;x=1", "en;q=1;x=2", "en;", "en_US!", "e n",
-      ",",       "en, ,fr",  "en;q",       "en;=1",  ";en",        "; ;q=1", "en;q=1=2",
-      "en;q= ",  "de,en;q=x",
+      "",       "en;q=abc", "en;q=1e999", "en;x=1",  "en;q=1;x=2", "en;",
+      "en_US!", "e n",      ",",          "en, ,fr", "en;q",       "en;=1",
+      ";en",    "; ;q=1",   "en;q=1=2",   "en;q= ",  "de,en;q=x",
   };
   for (const char* text : rows) {
     std::error_code ec;

@@ -72,11 +72,7 @@ TEST(ExtractLocaleSpec, ReadsTheApplicationContext) {
        {"fr"},
        {"fr"},
        "Etc/UTC"},
-      {"any time zone text",
-       {{"timezone", {"Not/A Zone!", {}}}},
-       {"en_us"},
-       {"c"},
-       "Not/A Zone!"},
+      {"any time zone text", {{"timezone", {"Not/A Zone!", {}}}}, {"en_us"}, {"c"}, "Not/A Zone!"},
       {"keys are case-sensitive", {{"Accept-Language", {"de", {}}}}, {"en_us"}, {"c"}, "Etc/UTC"},
   };
   for (const ExtractRow& row : rows) {

@@ -55,9 +55,8 @@ TEST(Localizer, ValueOperatorsHandTheFormatLocalesAndZoneOn) {
     return std::to_string(value) + "!";
   };
   formatter.doubleFormatter = [&](double, long long precision,
-                                  const Kest::L10n::LanguagePreference&, std::error_code&) {
-    return std::to_string(precision);
-  };
+                                  const Kest::L10n::LanguagePreference&,
+                                  std::error_code&) { return std::to_string(precision); };
   formatter.dateTimeFormatter = [&](const Kest::DateTime&, DateTimeFormat format,
                                     const Kest::L10n::TimezoneSpec& zone,
                                     const Kest::L10n::LanguagePreference&, std::error_code&) {
@@ -138,21 +137,20 @@ using Templates = std::map<std::string, std::map<std::string, std::string>>;
 // A Localizer over fixed templates: unknown locales answer code 1, unknown ids code 5.
 Localizer TemplateLocalizer(const std::vector<std::string>& locales, const Templates& templates,
                             std::shared_ptr<Kest::Log::Logger> logger = nullptr) {
-  const Kest::L10n::MessageTemplateCb source = [templates](const std::string& id,
-                                                           boost::string_view locale,
-                                                           std::error_code& ec) {
-    const auto table = templates.find(std::string(locale));
-    if (table == templates.end()) {
-      ec = L10nErrc::LocaleNotSupported;
-      return id;
-    }
-    const auto text = table->second.find(id);
-    if (text == table->second.end()) {
-      ec = L10nErrc::UnknownMessageId;
-      return id;
-    }
-    return text->second;
-  };
+  const Kest::L10n::MessageTemplateCb source =
+      [templates](const std::string& id, boost::string_view locale, std::error_code& ec) {
+        const auto table = templates.find(std::string(locale));
+        if (table == templates.end()) {
+          ec = L10nErrc::LocaleNotSupported;
+          return id;
+        }
+        const auto text = table->second.find(id);
+        if (text == table->second.end()) {
+          ec = L10nErrc::UnknownMessageId;
+          return id;
+        }
+        return text->second;
+      };
   const ArgumentFormatter formatter{&Kest::L10n::DefaultIntegerFormatter,
                                     &Kest::L10n::DefaultDoubleFormatter,
                                     &Kest::L10n::DefaultDateTimeFormatter};
@@ -184,15 +182,26 @@ TEST(FormatString, NamedSubstitution) {
       {"Total: {sum", {{"sum", "5"}}, "Total: 5", {}},
       {"lone }tail", {{"tail", "T"}}, "lone T", {}},
       {"{a:b} {x{y}", {{"a:b", "colon"}, {"x{y", "brace"}}, "colon brace", {}},
-      {"{ user}", {{"user", "Ann"}}, "{ user}", FormatCode(Kest::FormatError::NamedArgumentNotFound)},
-      {"Hi {nobody}", {{"user", "Ann"}}, "Hi {nobody}",
+      {"{ user}",
+       {{"user", "Ann"}},
+       "{ user}",
+       FormatCode(Kest::FormatError::NamedArgumentNotFound)},
+      {"Hi {nobody}",
+       {{"user", "Ann"}},
+       "Hi {nobody}",
        FormatCode(Kest::FormatError::NamedArgumentNotFound)},
       // An empty placeholder switches to positional formatting in numeric name order.
-      {"{} then {}", {{"2", "two"}, {"10", "ten"}}, "two then ten",
+      {"{} then {}",
+       {{"2", "two"}, {"10", "ten"}},
+       "two then ten",
        FormatCode(Kest::FormatError::EmptyNamedSpecifier)},
-      {"{} {} {}", {{"2", "two"}, {"x", "ex"}, {"-1", "minus"}}, "minus two ex",
+      {"{} {} {}",
+       {{"2", "two"}, {"x", "ex"}, {"-1", "minus"}},
+       "minus two ex",
        FormatCode(Kest::FormatError::EmptyNamedSpecifier)},
-      {"{}{}{}", {{"1", "a"}, {"2", "b"}}, "ab",
+      {"{}{}{}",
+       {{"1", "a"}, {"2", "b"}},
+       "ab",
        FormatCode(Kest::FormatError::MoreSpecifiersThanExpected)},
       // Argument texts are never expanded again.
       {"{a}", {{"a", "{b}"}, {"b", "no"}}, "{b}", {}},
@@ -214,8 +223,7 @@ TEST(FormatString, NamedSubstitution) {
 TEST(FormatString, PositionalSubstitution) {
   const Localizer localizer;
   const LocaleSpec spec;
-  const std::error_code moreSpecifiers =
-      FormatCode(Kest::FormatError::MoreSpecifiersThanExpected);
+  const std::error_code moreSpecifiers = FormatCode(Kest::FormatError::MoreSpecifiersThanExpected);
   const struct {
     const char* tmpl;
     const char* expected;
@@ -246,9 +254,9 @@ TEST(FormatString, ManyPositionalArguments) {
     expected += std::to_string((41 - i) * 10) + ",";
   }
   std::error_code ec;
-  EXPECT_EQ(Localizer().formatString(PositionalMessageBuilder("id", tmpl, arguments),
-                                     LocaleSpec(), ec),
-            expected);
+  EXPECT_EQ(
+      Localizer().formatString(PositionalMessageBuilder("id", tmpl, arguments), LocaleSpec(), ec),
+      expected);
   EXPECT_FALSE(ec);
 }
 
@@ -301,8 +309,7 @@ TEST(FormatString, DefaultLocalizerUsesTheMessagesOwnTemplate) {
 
 TEST(FormatString, LogsFailuresOnce) {
   const auto logger = std::make_shared<RecordingLogger>();
-  const Templates templates = {{"de_DE", {{"known", "{missing}"}}},
-                               {"en_US", {{"known", "fine"}}}};
+  const Templates templates = {{"de_DE", {{"known", "{missing}"}}}, {"en_US", {{"known", "fine"}}}};
   const Localizer localizer = TemplateLocalizer({"de_DE", "fr_FR"}, templates, logger);
   const struct {
     const char* name;
@@ -310,7 +317,8 @@ TEST(FormatString, LogsFailuresOnce) {
     const char* languages;
     const char* entry;
   } rows[] = {
-      {"no locale", "known", "ja", "(L10n)LocaleNotSupported: id=known;requested=ja;available=de_DE,fr_FR"},
+      {"no locale", "known", "ja",
+       "(L10n)LocaleNotSupported: id=known;requested=ja;available=de_DE,fr_FR"},
       {"no locale, then unknown id", "x\ny", "ja,ko",
        "(L10n)MsgExtractor failed for id:x\\x0ay,locale:,error:Kest Localization Error:5(Unknown "
        "message ID)"},
@@ -340,7 +348,8 @@ TEST(FormatString, NestedMessagesRenderInTheSameLanguage) {
   const Localizer localizer = TemplateLocalizer({"fr_FR"}, templates);
   auto inner = NamedMessageBuilder::GetInstance("inner");
   inner->put("n", 4LL);
-  const PositionalMessageBuilder outer("outer", "", {MsgArgument(std::shared_ptr<const NamedMessageBuilder>(inner))});
+  const PositionalMessageBuilder outer(
+      "outer", "", {MsgArgument(std::shared_ptr<const NamedMessageBuilder>(inner))});
   std::error_code ec;
   EXPECT_EQ(localizer.formatString(outer, SpecFor("fr-FR"), ec), "[dedans 4]");
   EXPECT_FALSE(ec);

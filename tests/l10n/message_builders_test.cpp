@@ -68,8 +68,9 @@ TEST(MsgArgument, FormatsThroughTheLocalizer) {
 
 TEST(MsgArgument, TextsLeaveTheCodeAlone) {
   std::error_code ec = make_error_code(Kest::L10n::L10nErrc::UnknownMessageId);
-  EXPECT_EQ(MsgArgument(std::string("t")).format(Kest::L10n::Localizer(), Kest::L10n::LocaleSpec(), ec),
-            "t");
+  EXPECT_EQ(
+      MsgArgument(std::string("t")).format(Kest::L10n::Localizer(), Kest::L10n::LocaleSpec(), ec),
+      "t");
   EXPECT_EQ(ec, Kest::L10n::L10nErrc::UnknownMessageId);
 }
 
@@ -93,10 +94,13 @@ TEST(NamedMessageBuilder, FirstValueForANameWins) {
   ASSERT_EQ(message.namedArguments().size(), 2u);
   EXPECT_EQ(message.namedArguments().at("n").integerValue, 1);
   EXPECT_EQ(message.namedArguments().at("N").kind, MsgArgument::STRING);
-  message.put("d", 1.0).put("p", 1.0, 5).put("t", Kest::DateTime()).put(
-      "f", Kest::DateTime(), DateTimeFormat(DateTimeFormat::SHORT_TIME));
+  message.put("d", 1.0)
+      .put("p", 1.0, 5)
+      .put("t", Kest::DateTime())
+      .put("f", Kest::DateTime(), DateTimeFormat(DateTimeFormat::SHORT_TIME));
   EXPECT_EQ(message.namedArguments().at("p").precision, 5);
-  EXPECT_EQ(message.namedArguments().at("t").dateTimeFormat.value(), DateTimeFormat::FULL_DATE_TIME);
+  EXPECT_EQ(message.namedArguments().at("t").dateTimeFormat.value(),
+            DateTimeFormat::FULL_DATE_TIME);
   EXPECT_EQ(message.namedArguments().at("f").dateTimeFormat.value(), DateTimeFormat::SHORT_TIME);
 }
 
@@ -113,8 +117,8 @@ TEST(NamedMessageBuilder, FromPositionalNamesArgumentsByPosition) {
     names.push_back(argument.first);
     EXPECT_EQ(std::to_string(argument.second.integerValue), argument.first);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"1", "10", "11", "2", "3", "4", "5", "6", "7", "8",
-                                             "9"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"1", "10", "11", "2", "3", "4", "5", "6", "7", "8", "9"}));
   EXPECT_TRUE(NamedMessageBuilder(PositionalMessageBuilder("id", "")).namedArguments().empty());
 }
 

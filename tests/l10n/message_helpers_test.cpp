@@ -51,7 +51,8 @@ std::string Text(const Value& value) {
 }
 
 std::vector<std::string> Args(const std::shared_ptr<const StructValue>& message) {
-  const auto args = std::dynamic_pointer_cast<const Kest::Data::ListValueString>(Field(message, "args"));
+  const auto args =
+      std::dynamic_pointer_cast<const Kest::Data::ListValueString>(Field(message, "args"));
   EXPECT_TRUE(args);
   return args ? std::vector<std::string>(args->value().begin(), args->value().end())
               : std::vector<std::string>();
@@ -61,7 +62,8 @@ std::vector<std::string> Args(const std::shared_ptr<const StructValue>& message)
 std::map<std::string, std::shared_ptr<const StructValue>> Params(
     const std::shared_ptr<const StructValue>& message) {
   std::map<std::string, std::shared_ptr<const StructValue>> params;
-  const auto list = std::dynamic_pointer_cast<const Kest::Data::ListValue>(Optional(message, "params"));
+  const auto list =
+      std::dynamic_pointer_cast<const Kest::Data::ListValue>(Optional(message, "params"));
   if (!list) {
     return params;
   }
@@ -91,12 +93,16 @@ TEST(MsgToDataValue, NamedMessageWithTypedParameters) {
   NamedMessageBuilder message("msg.id", "{n} {x} {s} {t} {c}");
   Kest::DateTime when;
   ASSERT_TRUE(Kest::DateTime::Create(std::string("2024-05-06T07:08:09.010Z"), when));
-  message.put("n", 42LL).put("x", 1.25, 3).put("s", std::string("text")).put("t", when).put(
-      "c", when, DateTimeFormat(std::string("yyyy")));
+  message.put("n", 42LL)
+      .put("x", 1.25, 3)
+      .put("s", std::string("text"))
+      .put("t", when)
+      .put("c", when, DateTimeFormat(std::string("yyyy")));
   std::error_code ec;
-  const auto value = AsStruct(
-      MessageHelpers::MsgToDataValue(message, RequestLocalizerHelper::GetDefaultRequestLocalizer(), ec),
-      "com.brenik.kest.std.localizable_message");
+  const auto value =
+      AsStruct(MessageHelpers::MsgToDataValue(
+                   message, RequestLocalizerHelper::GetDefaultRequestLocalizer(), ec),
+               "com.brenik.kest.std.localizable_message");
   EXPECT_FALSE(ec);
   EXPECT_EQ(value->fields().size(), 5u);
   EXPECT_EQ(Text(Field(value, "id")), "msg.id");
@@ -108,9 +114,14 @@ TEST(MsgToDataValue, NamedMessageWithTypedParameters) {
   const auto params = Params(value);
   ASSERT_EQ(params.size(), 5u);
   EXPECT_EQ(SetFields(params.at("n")), "i");
-  EXPECT_EQ(std::dynamic_pointer_cast<const Kest::Data::IntegerValue>(Optional(params.at("n"), "i"))->value(), 42);
+  EXPECT_EQ(std::dynamic_pointer_cast<const Kest::Data::IntegerValue>(Optional(params.at("n"), "i"))
+                ->value(),
+            42);
   EXPECT_EQ(SetFields(params.at("x")), "d,precision");
-  EXPECT_EQ(std::dynamic_pointer_cast<const Kest::Data::IntegerValue>(Optional(params.at("x"), "precision"))->value(), 3);
+  EXPECT_EQ(std::dynamic_pointer_cast<const Kest::Data::IntegerValue>(
+                Optional(params.at("x"), "precision"))
+                ->value(),
+            3);
   EXPECT_EQ(SetFields(params.at("s")), "s");
   EXPECT_EQ(SetFields(params.at("t")), "dt,format");
   EXPECT_EQ(Text(Optional(params.at("t"), "dt")), "2024-05-06T07:08:09.010Z");
@@ -122,9 +133,10 @@ TEST(MsgToDataValue, PositionalMessage) {
   const PositionalMessageBuilder message("p.id", "{1}/{2}",
                                          {MsgArgument(7LL), MsgArgument(std::string("b"))});
   std::error_code ec;
-  const auto value = AsStruct(
-      MessageHelpers::MsgToDataValue(message, RequestLocalizerHelper::GetDefaultRequestLocalizer(), ec),
-      "com.brenik.kest.std.localizable_message");
+  const auto value =
+      AsStruct(MessageHelpers::MsgToDataValue(
+                   message, RequestLocalizerHelper::GetDefaultRequestLocalizer(), ec),
+               "com.brenik.kest.std.localizable_message");
   EXPECT_FALSE(ec);
   EXPECT_EQ(Args(value), (std::vector<std::string>{"7", "b"}));
   EXPECT_EQ(Text(Optional(value, "localized")), "7/b");
@@ -133,10 +145,10 @@ TEST(MsgToDataValue, PositionalMessage) {
 
 TEST(MsgToDataValue, WithoutTemplateOrArguments) {
   std::error_code ec;
-  const auto value = AsStruct(MessageHelpers::MsgToDataValue(
-                                  NamedMessageBuilder("bare"),
-                                  RequestLocalizerHelper::GetDefaultRequestLocalizer(), ec),
-                              "com.brenik.kest.std.localizable_message");
+  const auto value = AsStruct(
+      MessageHelpers::MsgToDataValue(NamedMessageBuilder("bare"),
+                                     RequestLocalizerHelper::GetDefaultRequestLocalizer(), ec),
+      "com.brenik.kest.std.localizable_message");
   EXPECT_EQ(ec, Kest::L10n::L10nErrc::NoTemplateSource);
   EXPECT_EQ(Text(Field(value, "default_message")), "");
   EXPECT_EQ(Optional(value, "localized"), nullptr);
@@ -155,10 +167,10 @@ TEST(MsgToDataValue, EarlierFailureLeavesLocalizedUnset) {
       Kest::L10n::LocaleHelpers::MakeLanguagePreference("de-DE", parse),
       Kest::L10n::LanguagePreference{"c"}, Kest::L10n::TimezoneSpec("Etc/UTC"));
   std::error_code ec;
-  const auto value = AsStruct(MessageHelpers::MsgToDataValue(
-                                  NamedMessageBuilder("greet"),
-                                  Kest::L10n::RequestLocalizer(localizer, spec), ec),
-                              "com.brenik.kest.std.localizable_message");
+  const auto value =
+      AsStruct(MessageHelpers::MsgToDataValue(NamedMessageBuilder("greet"),
+                                              Kest::L10n::RequestLocalizer(localizer, spec), ec),
+               "com.brenik.kest.std.localizable_message");
   EXPECT_EQ(ec, Kest::L10n::L10nErrc::LocaleNotSupported);
   EXPECT_EQ(Text(Field(value, "default_message")), "Hallo");
   EXPECT_EQ(Optional(value, "localized"), nullptr);
@@ -171,10 +183,12 @@ TEST(ToDataValue, NestedMessagesCarryTheirOwnParameters) {
       "inner", "", {MsgArgument(std::shared_ptr<const NamedMessageBuilder>(innermost))}));
   const MsgArgument argument{std::shared_ptr<const NamedMessageBuilder>(inner)};
   std::error_code ec;
-  const auto param = AsStruct(argument.ToDataValue(Kest::L10n::Localizer(), Kest::L10n::LocaleSpec(), ec),
-                              "com.brenik.kest.std.localization_param");
+  const auto param =
+      AsStruct(argument.ToDataValue(Kest::L10n::Localizer(), Kest::L10n::LocaleSpec(), ec),
+               "com.brenik.kest.std.localization_param");
   EXPECT_EQ(SetFields(param), "l");
-  const auto nested = AsStruct(Optional(param, "l"), "com.brenik.kest.std.nested_localizable_message");
+  const auto nested =
+      AsStruct(Optional(param, "l"), "com.brenik.kest.std.nested_localizable_message");
   EXPECT_EQ(Text(Field(nested, "id")), "inner");
   const auto innerParams = Params(nested);
   ASSERT_EQ(innerParams.count("1"), 1u);
@@ -194,8 +208,9 @@ TEST(ToDataValue, UnrepresentableArgumentsHaveNoValue) {
   };
   std::error_code ec;
   for (const MsgArgument& argument : rows) {
-    EXPECT_EQ(SetFields(AsStruct(argument.ToDataValue(Kest::L10n::Localizer(), Kest::L10n::LocaleSpec(), ec),
-                                 "com.brenik.kest.std.localization_param")),
+    EXPECT_EQ(SetFields(AsStruct(
+                  argument.ToDataValue(Kest::L10n::Localizer(), Kest::L10n::LocaleSpec(), ec),
+                  "com.brenik.kest.std.localization_param")),
               "");
   }
   // A cycle ends at the nesting limit, 32 messages below the argument.
@@ -205,7 +220,8 @@ TEST(ToDataValue, UnrepresentableArgumentsHaveNoValue) {
   int levels = 0;
   while (Optional(param, "l")) {
     ++levels;
-    param = Params(AsStruct(Optional(param, "l"), "com.brenik.kest.std.nested_localizable_message")).at("1");
+    param = Params(AsStruct(Optional(param, "l"), "com.brenik.kest.std.nested_localizable_message"))
+                .at("1");
   }
   EXPECT_EQ(levels, 32);
   *cyclic = NamedMessageBuilder("id");

@@ -25,8 +25,8 @@ class LocaleSpec;
 
 // Gives a message's template in one locale; reports a failure (an unknown identifier, say)
 // in the error code. A `LocalizationBundle` has this shape.
-using MessageTemplateCb =
-    std::function<std::string(const std::string& id, boost::string_view locale, std::error_code& ec)>;
+using MessageTemplateCb = std::function<std::string(
+    const std::string& id, boost::string_view locale, std::error_code& ec)>;
 
 // The host's formatters of numbers and date-times, given the caller's format locales.
 struct KEST_API ArgumentFormatter {
@@ -53,7 +53,8 @@ struct KEST_API LocalizerSpec {
 // ISO 8601 text; the formatters never report a failure.
 KEST_API std::string DefaultMessageTemplateCb(const std::string& id, boost::string_view locale,
                                               std::error_code& ec);
-KEST_API std::string DefaultIntegerFormatter(long long value, const LanguagePreference& formatLocales,
+KEST_API std::string DefaultIntegerFormatter(long long value,
+                                             const LanguagePreference& formatLocales,
                                              std::error_code& ec);
 KEST_API std::string DefaultDoubleFormatter(double value, long long precision,
                                             const LanguagePreference& formatLocales,

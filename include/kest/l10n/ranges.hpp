@@ -51,8 +51,7 @@ class ContainerRange : public ForwardRange<typename Container::value_type> {
  public:
   using value_type = typename Container::value_type;
 
-  explicit ContainerRange(const Container& items)
-      : container(&items), position(items.begin()) {}
+  explicit ContainerRange(const Container& items) : container(&items), position(items.begin()) {}
 
   value_type current() override { return *position; }
   void advance() override { ++position; }
