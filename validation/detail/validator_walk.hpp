@@ -30,12 +30,12 @@ namespace DataValidatorHelper {
 using detail::kTypeMismatchId;
 using detail::CycleGuard;
 using detail::DefinitionText;
-constexpr char kValueUnknownId[] = "kest.data.value.unknown";
-constexpr char kFieldMissingId[] = "kest.data.compound.field.missing";
-constexpr char kFieldExtraId[] = "kest.data.compound.field.extra";
-constexpr char kCaseNoTagId[] = "kest.data.union.invalid.case.state.notag";
-constexpr char kCaseIsSetId[] = "kest.data.union.invalid.case.state.isset";
-constexpr char kCaseIsNotSetId[] = "kest.data.union.invalid.case.state.isnotset";
+using Kest::detail::kCaseIsNotSetId;
+using Kest::detail::kCaseIsSetId;
+using Kest::detail::kCaseNoTagId;
+using Kest::detail::kValueUnknownId;
+constexpr const char* kFieldMissingId = Kest::detail::kCompoundFieldMissingId;
+constexpr const char* kFieldExtraId = Kest::detail::kCompoundFieldExtraId;
 
 using detail::kUnsetText;
 using detail::TextOf;
