@@ -44,6 +44,16 @@ void ExpectRefused(SecurityContext (*parse)(const Kest::Transport::Header&,
   }
 }
 
+// Parsed credentials are base entries made from texts, never overrides.
+void ExpectPlainEntries(const SecurityContext& context) {
+  for (const auto& entry : context) {
+    SCOPED_TRACE(entry.first);
+    EXPECT_FALSE(entry.second.overrideValue);
+    EXPECT_EQ(entry.second.base.kind, 1);
+    EXPECT_TRUE(entry.second.base.attributes.empty());
+  }
+}
+
 TEST(OAuthCtxExtractorTest, RefusesWrongNamesPrefixesAndEmptyTokens) {
   const Refusal cases[] = {
       {"capital name", {"Authorization", "Bearer tok"}, "kest.core.extractor", nullptr},
@@ -77,7 +87,7 @@ TEST(OAuthCtxExtractorTest, TakesTheRestOfTheValueAsToken) {
     const OAuthSecurityContextReader reader(context);
     ASSERT_TRUE(reader.valid());
     EXPECT_EQ(reader.accessToken(), c.token);
-    EXPECT_FALSE(context.at("accessToken").overrideValue);
+    ExpectPlainEntries(context);
   }
 }
 
@@ -126,6 +136,7 @@ TEST(UserPassCtxExtractorTest, SplitsDecodedTextAtTheFirstColon) {
     ASSERT_TRUE(reader.valid());
     EXPECT_EQ(reader.userName(), c.user);
     EXPECT_EQ(reader.password(), c.password);
+    ExpectPlainEntries(context);
   }
 }
 
