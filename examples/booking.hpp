@@ -5,14 +5,13 @@
 // confirmation that answers it. `TypeInfo` names each structure; the field list binds
 // its members in all three directions (to a value, from a value, to a definition).
 
-#include "map_binding.hpp"
-
 #include <kest/adapters/bind_fields.hpp>
-
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "map_binding.hpp"
 
 namespace booking {
 

@@ -5,20 +5,19 @@
 // runs the host's code on it and converts the native output back into a value, which is
 // what generated bindings do around a host's implementation.
 
-#include "booking.hpp"
-
+#include <functional>
 #include <kest/adapters/library_bindings.hpp>
 #include <kest/core/activation.hpp>
 #include <kest/core/method_result.hpp>
 #include <kest/l10n/request_localizer.hpp>
 #include <kest/provider/api_interface.hpp>
 #include <kest/provider/standard_errors.hpp>
-
-#include <functional>
 #include <list>
 #include <memory>
 #include <string>
 #include <utility>
+
+#include "booking.hpp"
 
 namespace booking {
 

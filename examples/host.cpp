@@ -12,9 +12,7 @@
 //
 // A second call with a malformed input takes the same road and is refused.
 
-#include "booking_service.hpp"
-#include "transport.hpp"
-
+#include <iostream>
 #include <kest/adapters/message_binding.hpp>
 #include <kest/core/activation_helpers.hpp>
 #include <kest/core/call_observer.hpp>
@@ -26,14 +24,15 @@
 #include <kest/provider/jsonrpc/request_headers.hpp>
 #include <kest/provider/jsonrpc/request_helper.hpp>
 #include <kest/provider/jsonrpc/response_helper.hpp>
-
-#include <iostream>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "booking_service.hpp"
+#include "transport.hpp"
 
 namespace {
 
@@ -86,8 +85,8 @@ void PrintContext(const Core::ExecutionContext& context) {
   }
   const Core::UserPassSecurityContextReader credentials(context.securityContext);
   if (credentials.valid()) {
-    std::cout << "  security context: user " << credentials.userName()
-              << ", password " << kWithheld << "\n";
+    std::cout << "  security context: user " << credentials.userName() << ", password " << kWithheld
+              << "\n";
   }
   for (const auto& entry : context.runtimeData) {
     std::cout << "  runtime data " << entry.first << " = " << entry.second->ToString() << "\n";
@@ -156,10 +155,8 @@ void Serve(const Registry& registry, std::vector<transport::Header> headers,
   // Step 5: an activation follows the call; the observer sees the checked outcome, so
   // the check sits between the method and the observer.
   const auto activation = Core::AsyncActivation::GetInstance(context);
-  const Core::AsyncApiResultCb reply(
-      [](const ResultPtr& result, const Progress&, Core::AsyncApiResultCb::Next&&) {
-        Reply(result);
-      });
+  const Core::AsyncApiResultCb reply([](const ResultPtr& result, const Progress&,
+                                        Core::AsyncApiResultCb::Next&&) { Reply(result); });
   Core::InvokeWithCallObserver(
       methodId, input, activation, reply,
       [](const ValuePtr&, const Activation&) { return std::make_shared<PrintingObserver>(); },

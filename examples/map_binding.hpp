@@ -7,7 +7,7 @@
 
 #include <kest/adapters/bind_fields.hpp>
 #include <kest/adapters/report_casts.hpp>
-
+#include <cstddef>
 #include <list>
 #include <map>
 #include <memory>
@@ -41,8 +41,9 @@ struct NativeToValueAdapter::AdaptMethod<std::map<std::string, T>> {
 
 template <class T>
 struct ValueToNativeAdapter::AdaptMethod<std::map<std::string, T>> {
-  // Each key is read at once, since it names the element; the element's value is queued.
-  // The first fault clears the pending work, as every read step does.
+  // Each key names its element, so the library's string step reads it at once, on the
+  // same work; the element's value is queued. The first fault clears the pending work,
+  // as every read step does.
   static void Step(const ValuePtr& value, const NativePtr& native,
                    V2N_internal::StackMapCnt& work, std::list<BaseMessage>& messages) {
     const auto list = DowncastToListValueOrReport(value, messages);
@@ -51,14 +52,18 @@ struct ValueToNativeAdapter::AdaptMethod<std::map<std::string, T>> {
       return;
     }
     auto& map = *native.As<std::map<std::string, T>>();
+    const std::size_t before = messages.size();
+    std::string name;
+    const auto readKey = AdaptMethod<std::string>::Get(&name);
     for (const auto& element : *list) {
       const auto entry = DowncastToStructValueOrReport(element, messages);
       ValuePtr key;
       ValuePtr mapped;
-      std::string name;
-      if (!entry || !entry->GetField(map_binding::kKeyField, key, messages) ||
-          !entry->GetField(map_binding::kValueField, mapped, messages) ||
-          !ValueToNativeAdapter::Adapt(key, &name, messages)) {
+      if (entry && entry->GetField(map_binding::kKeyField, key, messages) &&
+          entry->GetField(map_binding::kValueField, mapped, messages)) {
+        readKey(key, NativePtr(&name), work, messages);
+      }
+      if (messages.size() > before) {
         work.entries.clear();
         return;
       }

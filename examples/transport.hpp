@@ -3,10 +3,9 @@
 // The transport's side of the example: the request headers of one call, as the library
 // reads them. A real transport implements the same two interfaces over its own buffers.
 
+#include <cstddef>
 #include <kest/core/transport_header.hpp>
 #include <kest/l10n/ranges.hpp>
-
-#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
