@@ -93,7 +93,8 @@ const std::string* FindText(const NamedTexts& texts, boost::string_view name) {
   // Few arguments: a scan that compares lengths first beats the ordered search.
   if (texts.size() <= kLinearSearchArguments) {
     for (const auto& entry : texts) {
-      if (entry.first == name) {
+      if (entry.first.size() == name.size() &&
+          std::equal(name.begin(), name.end(), entry.first.begin())) {
         return &entry.second;
       }
     }
