@@ -91,14 +91,21 @@ void ReadOptionalStep(const ValuePtr& value, const NativePtr& native, StackMapCn
 }
 
 // The field's value when the structure has it and nothing went wrong so far; an absent
-// optional field is not reported.
+// optional field is not reported. An unset optional value is skipped here, since reading
+// it would change nothing: every written value carries its unused fields that way, and
+// not queueing them keeps reading within a small factor of a hand-made reader
+// (ValueToDefinitionFlat and ValueToDefinitionDeep in bench/).
 ValuePtr OptionalField(const Helper& helper, const char* name) {
   if (helper.HasNewMessages() || !helper.value) {
     return nullptr;
   }
   const auto& fields = helper.value->fields();
   const auto found = fields.find(name);
-  return found == fields.end() ? nullptr : found->second;
+  if (found == fields.end()) {
+    return nullptr;
+  }
+  const auto optional = DowncastToOptionalValue(found->second);
+  return optional && !optional->isSet() ? nullptr : found->second;
 }
 
 template <class Holder>
