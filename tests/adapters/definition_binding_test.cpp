@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -142,7 +143,9 @@ TEST(DefinitionBindingTest, RoundTripsEveryKind) {
     EXPECT_TRUE(messages.empty()) << adapters_test::Texts(messages).front();
     ASSERT_TRUE(back);
     EXPECT_EQ(back->type(), expected->type());
-    EXPECT_EQ(typeid(*back), typeid(*expected));
+    const DataDefinition& backRef = *back;
+    const DataDefinition& expectedRef = *expected;
+    EXPECT_EQ(typeid(backRef), typeid(expectedRef));
     EXPECT_TRUE(DataDefinition::Compare(expected, back)) << back->ToString();
   }
 }
