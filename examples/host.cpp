@@ -107,7 +107,8 @@ ResultPtr Checked(const Provider::AsyncApiMethod& method, const ResultPtr& resul
   return result;
 }
 
-// What the transport sends back: the response headers and the output or the error.
+// Step 6: what the transport sends back, the response headers and the output or the
+// error.
 void Reply(const ResultPtr& result) {
   if (const auto error = result->error()) {
     std::cout << "  error: " << error->name() << "\n";
@@ -155,6 +156,10 @@ void Serve(const Registry& registry, std::vector<transport::Header> headers,
   // Step 5: an activation follows the call; the observer sees the checked outcome, so
   // the check sits between the method and the observer.
   const auto activation = Core::AsyncActivation::GetInstance(context);
+  // The library parses credentials but never checks them. A real host verifies them here
+  // against its user store, refuses the call when they fail, and records the user with
+  // `activation->authData(...)`, which also tells the observer.
+
   const Core::AsyncApiResultCb reply([](const ResultPtr& result, const Progress&,
                                         Core::AsyncApiResultCb::Next&&) { Reply(result); });
   Core::InvokeWithCallObserver(
