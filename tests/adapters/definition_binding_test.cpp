@@ -415,4 +415,19 @@ TEST(DefinitionBindingTest, WrittenValuesMatchTheirOwnDefinition) {
       << adapters_test::Texts(messages).front();
 }
 
+// Depth costs work entries, not native stack: a chain far deeper than any stack allows
+// for recursion converts both ways.
+TEST(DefinitionBindingTest, DeepChainsConvertWithoutRecursion) {
+  DefinitionPtr chain = StringDefinition::GetInstance();
+  for (int level = 0; level < 50000; ++level) {
+    chain = ListDefinition::GetInstance(chain);
+  }
+  Messages messages;
+  bool written = false;
+  bool read = false;
+  const auto back = Read(Write(chain, messages, &written), messages, &read);
+  EXPECT_TRUE(written && read);
+  EXPECT_TRUE(DataDefinition::Compare(chain, back));
+}
+
 }  // namespace
