@@ -72,27 +72,25 @@ void RunFinds(benchmark::State& state, FindOne find_one) {
   std::list<Kest::BaseMessage> messages;
   std::shared_ptr<const AsyncApiInterface> found;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(find_one(fixture, fixture.lookups[next % kInterfaces], found,
-                                      messages));
+    benchmark::DoNotOptimize(
+        find_one(fixture, fixture.lookups[next % kInterfaces], found, messages));
     next += 13;
   }
   state.SetItemsProcessed(state.iterations());
 }
 
 void RegistryFindLocked(benchmark::State& state) {
-  RunFinds(state, [](const Fixture& f, const InterfaceIdPtr& id,
-                     std::shared_ptr<const AsyncApiInterface>& out,
-                     std::list<Kest::BaseMessage>& messages) {
-    return f.locked->Find(id, out, messages);
-  });
+  RunFinds(
+      state,
+      [](const Fixture& f, const InterfaceIdPtr& id, std::shared_ptr<const AsyncApiInterface>& out,
+         std::list<Kest::BaseMessage>& messages) { return f.locked->Find(id, out, messages); });
 }
 
 void RegistryFindUnlocked(benchmark::State& state) {
-  RunFinds(state, [](const Fixture& f, const InterfaceIdPtr& id,
-                     std::shared_ptr<const AsyncApiInterface>& out,
-                     std::list<Kest::BaseMessage>& messages) {
-    return f.unlocked->Find(id, out, messages);
-  });
+  RunFinds(
+      state,
+      [](const Fixture& f, const InterfaceIdPtr& id, std::shared_ptr<const AsyncApiInterface>& out,
+         std::list<Kest::BaseMessage>& messages) { return f.unlocked->Find(id, out, messages); });
 }
 
 void RegistryFindSharedMutexMap(benchmark::State& state) {
@@ -103,10 +101,7 @@ void RegistryFindSharedMutexMap(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(RegistryFindLocked)
-    ->Name("RegistryFind/kest_locked")
-    ->ThreadRange(1, 16)
-    ->UseRealTime();
+BENCHMARK(RegistryFindLocked)->Name("RegistryFind/kest_locked")->ThreadRange(1, 16)->UseRealTime();
 BENCHMARK(RegistryFindSharedMutexMap)
     ->Name("RegistryFind/shared_mutex_map")
     ->ThreadRange(1, 16)

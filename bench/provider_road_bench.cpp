@@ -33,24 +33,22 @@
 #define ROAD_ADD(z, n, object) +object.BOOST_PP_CAT(f, n)
 
 // A bound input structure of N integer fields f0, f1, ...
-#define ROAD_INPUT(N)                                                     \
-  namespace road {                                                        \
-  struct Input##N {                                                       \
-    static constexpr int kFields = N;                                     \
-    BOOST_PP_REPEAT(N, ROAD_MEMBER, ~)                                    \
-  };                                                                      \
-  inline long long Sum(const Input##N& input) {                           \
-    return 0 BOOST_PP_REPEAT(N, ROAD_ADD, input);                         \
-  }                                                                       \
-  }                                                                       \
-  namespace Kest {                                                        \
-  namespace Data {                                                        \
-  template <>                                                             \
-  struct TypeInfo<road::Input##N> {                                       \
-    static std::string name() { return "bench.road_input" #N; }           \
-  };                                                                      \
-  }                                                                       \
-  }                                                                       \
+#define ROAD_INPUT(N)                                                                           \
+  namespace road {                                                                              \
+  struct Input##N {                                                                             \
+    static constexpr int kFields = N;                                                           \
+    BOOST_PP_REPEAT(N, ROAD_MEMBER, ~)                                                          \
+  };                                                                                            \
+  inline long long Sum(const Input##N& input) { return 0 BOOST_PP_REPEAT(N, ROAD_ADD, input); } \
+  }                                                                                             \
+  namespace Kest {                                                                              \
+  namespace Data {                                                                              \
+  template <>                                                                                   \
+  struct TypeInfo<road::Input##N> {                                                             \
+    static std::string name() { return "bench.road_input" #N; }                                 \
+  };                                                                                            \
+  }                                                                                             \
+  }                                                                                             \
   KEST_ADAPT_BIND_FIELDS(road::Input##N, ROAD_FIELDS_##N)
 
 #define ROAD_FIELDS_1(X) BOOST_PP_REPEAT(1, ROAD_FIELD, X)
@@ -124,14 +122,15 @@ class SumMethod : public Provider::AsyncApiMethod {
 
 template <class Input>
 struct Road {
-  std::vector<Header> headers = {{"kest-service", "bench.road"},
-                                 {"kest-operation", "sum"},
-                                 {"authorization", "Basic dXNlcjpwYXNz"},
-                                 {"kest-ctx-opid", "op-1"},
-                                 {"accept-language", "de-CH"},
-                                 {"user-agent", "bench/1"},
-                                 {"traceparent", "00-0af7651916cd43dd8448eb211c80319c-b7ad6b7169203331-01"},
-                                 {"x-forwarded-for", "10.0.0.1"}};
+  std::vector<Header> headers = {
+      {"kest-service", "bench.road"},
+      {"kest-operation", "sum"},
+      {"authorization", "Basic dXNlcjpwYXNz"},
+      {"kest-ctx-opid", "op-1"},
+      {"accept-language", "de-CH"},
+      {"user-agent", "bench/1"},
+      {"traceparent", "00-0af7651916cd43dd8448eb211c80319c-b7ad6b7169203331-01"},
+      {"x-forwarded-for", "10.0.0.1"}};
   std::shared_ptr<const Core::MethodIdentifier> methodId =
       Core::MethodIdentifier::GetInstance("bench.road", "sum");
   std::shared_ptr<Provider::AsyncApiInterfaceConcurrentContainer<std::mutex>> registry;
@@ -176,8 +175,7 @@ struct Road {
 
   bool ValidateInput(const Provider::AsyncApiMethod& method) const {
     ResultPtr rejected;
-    return ApiMethodHelper::ValidateInput(method.name(), method.inputDefinition(), input,
-                                          rejected);
+    return ApiMethodHelper::ValidateInput(method.name(), method.inputDefinition(), input, rejected);
   }
 
   // The observed call; the callback checks the output and names the response headers.
@@ -287,9 +285,9 @@ void StepDownstreamHeaders(benchmark::State& state) {
   });
 }
 
-#define ROAD_BENCH(Function, Label)                                             \
-  BENCHMARK(Function<road::Input1>)->Name(Label "/kest/1");                     \
-  BENCHMARK(Function<road::Input16>)->Name(Label "/kest/16");                   \
+#define ROAD_BENCH(Function, Label)                           \
+  BENCHMARK(Function<road::Input1>)->Name(Label "/kest/1");   \
+  BENCHMARK(Function<road::Input16>)->Name(Label "/kest/16"); \
   BENCHMARK(Function<road::Input256>)->Name(Label "/kest/256");
 
 ROAD_BENCH(Whole, "Road")

@@ -28,11 +28,20 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 // A leading byte below the table's size picks a known name, so that the walk reaches
 // every rule without the fuzzer having to spell the names.
-const char* const kKnownNames[] = {
-    "kest-service",   "kest-operation", "kest-ctx-opid",   "kest-ctx-",
-    "accept-language", "user-agent",    "brenik-api-session-id", "authorization",
-    "host",           "x-forwarded-for", "traceparent",    "x-uberctx-a",
-    "content-length", "kest-ctx-$useragent"};
+const char* const kKnownNames[] = {"kest-service",
+                                   "kest-operation",
+                                   "kest-ctx-opid",
+                                   "kest-ctx-",
+                                   "accept-language",
+                                   "user-agent",
+                                   "brenik-api-session-id",
+                                   "authorization",
+                                   "host",
+                                   "x-forwarded-for",
+                                   "traceparent",
+                                   "x-uberctx-a",
+                                   "content-length",
+                                   "kest-ctx-$useragent"};
 constexpr std::size_t kKnown = sizeof kKnownNames / sizeof kKnownNames[0];
 
 Pairs ParseHeaders(const std::string& text) {
@@ -62,8 +71,8 @@ bool Token(const std::string& name) {
   }
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte >= 0x7f || std::string("\"(),/:;<=>?@[\\]{}").find(c) !=
-                                            std::string::npos) {
+    if (byte <= 0x20 || byte >= 0x7f ||
+        std::string("\"(),/:;<=>?@[\\]{}").find(c) != std::string::npos) {
       return false;
     }
   }

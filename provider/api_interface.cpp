@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "provider/detail/message_ids.hpp"
+#include "foundation/detail/message_catalogue.hpp"
 
 namespace Kest {
 namespace Core {
@@ -71,7 +71,8 @@ bool LockFreeAsyncApiInterface::method(const std::string& name,
                                        std::list<BaseMessage>& messages) const {
   const auto found = methods_.find(name);
   if (found == methods_.end()) {
-    messages.push_back(Message<CoreTag>(detail::kMissingMethodId, id_ ? id_->name : "", name));
+    messages.push_back(
+        Message<CoreTag>(Kest::detail::kInterfaceMissingMethodId, id_ ? id_->name : "", name));
     return false;
   }
   method = found->second;

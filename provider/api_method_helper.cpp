@@ -6,7 +6,7 @@
 
 #include <boost/utility/string_view.hpp>
 
-#include "provider/detail/message_ids.hpp"
+#include "foundation/detail/message_catalogue.hpp"
 
 namespace Kest {
 namespace Provider {
@@ -34,8 +34,7 @@ std::list<std::shared_ptr<const DataDefinition>> ImplicitErrors() {
 }
 
 std::shared_ptr<const DataDefinition> FirstNamed(
-    const std::list<std::shared_ptr<const DataDefinition>>& definitions,
-    const std::string& name) {
+    const std::list<std::shared_ptr<const DataDefinition>>& definitions, const std::string& name) {
   for (const auto& definition : definitions) {
     if (definition && definition->type() == Data::DataType::ERROR &&
         static_cast<const Data::ErrorDefinition&>(*definition).name() == name) {
@@ -52,17 +51,15 @@ bool ApiMethodHelper::ValidateInput(const std::string& methodName,
                                     const std::shared_ptr<const Data::DataValue>& value,
                                     std::shared_ptr<const Core::MethodResult>& result) {
   std::list<BaseMessage> messages;
-  if (DataDefinition::Validate<StrictMatch, ValidatorModePermissive>(definition, value,
-                                                                      messages)) {
+  if (DataDefinition::Validate<StrictMatch, ValidatorModePermissive>(definition, value, messages)) {
     return true;
   }
   // A failure without a message (one of definition and value missing) is no field fault.
   const bool fieldFault =
       !messages.empty() && boost::string_view(messages.front().id).starts_with(kFieldMessagePrefix);
-  messages.push_front(Message<CoreTag>(detail::kInvalidInputId, methodName));
-  result = ErrorResult(fieldFault ? StandardErrors::unexpectedInput
-                                  : StandardErrors::invalidArgument,
-                       messages);
+  messages.push_front(Message<CoreTag>(Kest::detail::kInvalidInputId, methodName));
+  result = ErrorResult(
+      fieldFault ? StandardErrors::unexpectedInput : StandardErrors::invalidArgument, messages);
   return false;
 }
 
@@ -70,11 +67,10 @@ std::shared_ptr<const Core::MethodResult> ApiMethodHelper::ValidateOutput(
     const std::string& methodName, const std::shared_ptr<const DataDefinition>& definition,
     const std::shared_ptr<const Data::DataValue>& value) {
   std::list<BaseMessage> messages;
-  if (DataDefinition::Validate<LooseMatch, ValidatorModePermissive>(definition, value,
-                                                                     messages)) {
+  if (DataDefinition::Validate<LooseMatch, ValidatorModePermissive>(definition, value, messages)) {
     return Core::MethodResult::GetInstance(value);
   }
-  messages.push_front(Message<CoreTag>(detail::kInvalidOutputId, methodName));
+  messages.push_front(Message<CoreTag>(Kest::detail::kInvalidOutputId, methodName));
   return ErrorResult(StandardErrors::internalServerError, messages);
 }
 
@@ -89,15 +85,14 @@ std::shared_ptr<const Core::MethodResult> ApiMethodHelper::ValidateError(
   }
   std::list<BaseMessage> messages;
   if (!candidate) {
-    messages.push_back(Message<CoreTag>(detail::kUnexpectedErrorId, methodName, name));
+    messages.push_back(Message<CoreTag>(Kest::detail::kMethodImplUnexpectedId, methodName, name));
     CopyErrorMessages(error->messages(), messages);
     return ErrorResult(StandardErrors::internalServerError, messages);
   }
-  if (DataDefinition::Validate<LooseMatch, ValidatorModePermissive>(candidate, error,
-                                                                     messages)) {
+  if (DataDefinition::Validate<LooseMatch, ValidatorModePermissive>(candidate, error, messages)) {
     return Core::MethodResult::GetErrorInstance(error);
   }
-  messages.push_front(Message<CoreTag>(detail::kInvalidErrorId, methodName, name));
+  messages.push_front(Message<CoreTag>(Kest::detail::kInvalidErrorId, methodName, name));
   CopyErrorMessages(error->messages(), messages);
   return ErrorResult(StandardErrors::internalServerError, messages);
 }

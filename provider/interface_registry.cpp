@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "provider/detail/message_ids.hpp"
+#include "foundation/detail/message_catalogue.hpp"
 
 namespace Kest {
 namespace Provider {
@@ -184,7 +184,8 @@ bool AsyncApiInterfaceConcurrentContainer<Mutex>::Add(
     const std::shared_ptr<const detail::PublishedInterfaces> seen = Interfaces();
     InterfaceMap map = seen ? seen->interfaces : InterfaceMap();
     if (!map.emplace(iface->id(), iface).second) {
-      messages.push_back(Message<CoreTag>(detail::kAlreadyRegisteredId, iface->id()->name));
+      messages.push_back(
+          Message<CoreTag>(Kest::detail::kInterfaceAlreadyRegisteredId, iface->id()->name));
       return false;
     }
     auto updated = std::make_shared<const detail::PublishedInterfaces>(std::move(map));
@@ -221,7 +222,7 @@ bool AsyncApiInterfaceConcurrentContainer<Mutex>::Find(
   if (found) {
     return true;
   }
-  messages.push_back(Message<CoreTag>(detail::kUnknownInterfaceId, id ? id->name : ""));
+  messages.push_back(Message<CoreTag>(Kest::detail::kInterfaceUnknownId, id ? id->name : ""));
   return false;
 }
 

@@ -53,8 +53,7 @@ void WriteFieldsClose(const SrcType& src, ORange* const& out, Work&, Messages&) 
 
 // Nothing for no fields; else the bracketed fields in name order, the closing bracket
 // scheduled first so that it is taken last.
-void WriteFields(const SrcType& src, const DefinitionFieldMap& fields, ORange* out,
-                 Work& work) {
+void WriteFields(const SrcType& src, const DefinitionFieldMap& fields, ORange* out, Work& work) {
   if (fields.empty()) {
     return;
   }
@@ -73,16 +72,14 @@ void WriteBody(const IsOneOfDefinition&, const SrcType&, ORange*, Work&) {}
 
 template <typename Container>
 void WriteElementOf(const Container& definition, const SrcType& src, ORange* out, Work& work) {
-  Push(work, SrcType{src.separator, nullptr, definition.elementDefinition()}, &WriteElement,
-       out);
+  Push(work, SrcType{src.separator, nullptr, definition.elementDefinition()}, &WriteElement, out);
 }
 template <typename Kind>
 void WriteBody(const ContainerDefinition<Kind>& definition, const SrcType& src, ORange* out,
                Work& work) {
   WriteElementOf(definition, src, out, work);
 }
-void WriteBody(const UnionCaseDefinition& definition, const SrcType& src, ORange* out,
-               Work& work) {
+void WriteBody(const UnionCaseDefinition& definition, const SrcType& src, ORange* out, Work& work) {
   WriteElementOf(definition, src, out, work);
 }
 
@@ -94,8 +91,8 @@ void WriteBody(const CompoundDefinition<Kind>& definition, const SrcType& src, O
   WriteFields(src, definition.fields(), out, work);
 }
 template <typename Kind>
-void WriteBody(const DynamicCompoundDefinition<Kind>& definition, const SrcType& src,
-               ORange* out, Work& work) {
+void WriteBody(const DynamicCompoundDefinition<Kind>& definition, const SrcType& src, ORange* out,
+               Work& work) {
   WriteFields(src, definition.fields(), out, work);
 }
 void WriteBody(const StructRefDefinition& definition, const SrcType& src, ORange* out, Work&) {
@@ -113,10 +110,10 @@ void Write(const SrcType& src, ORange* const& out, Work& work, Messages&) {
 
 }  // namespace
 
-#define KEST_RAW_WRITER(Definition)                                                      \
-  void RawDefinitionAdapter::DefinitionToEntriesVisitor::Visit(                          \
-      const std::shared_ptr<const Definition>&) {                                        \
-    fn = &Write<Definition>;                                                             \
+#define KEST_RAW_WRITER(Definition)                             \
+  void RawDefinitionAdapter::DefinitionToEntriesVisitor::Visit( \
+      const std::shared_ptr<const Definition>&) {               \
+    fn = &Write<Definition>;                                    \
   }
 KEST_RAW_WRITER(VoidDefinition)
 KEST_RAW_WRITER(OpaqueDefinition)

@@ -15,9 +15,10 @@ namespace {
 using Names = UpdateExecutionCtxHelper;
 
 // Framing and hop-by-hop headers belong to the transport of each hop.
-constexpr boost::string_view kTransportHeaders[] = {
-    "content-length", "transfer-encoding", "connection", "keep-alive",
-    "proxy-connection", "te", "trailer", "upgrade"};
+constexpr boost::string_view kTransportHeaders[] = {"content-length",   "transfer-encoding",
+                                                    "connection",       "keep-alive",
+                                                    "proxy-connection", "te",
+                                                    "trailer",          "upgrade"};
 
 // Runtime data travels on only under names that neither frame the request nor repeat a
 // header that the earlier steps produce, whatever the letter case.

@@ -19,9 +19,9 @@ ResponseHelper::Headers ResponseHelper::GetResponseExtraHeaders(
   }
   // A view into the result, which owns the error value.
   const boost::string_view name = error->name();
-  headers.emplace_back(kestErrorHeader(), detail::IsHeaderValue(name)
-                                              ? name
-                                              : boost::string_view(StandardErrors::internalServerError));
+  headers.emplace_back(
+      kestErrorHeader(),
+      detail::IsHeaderValue(name) ? name : boost::string_view(StandardErrors::internalServerError));
   return headers;
 }
 

@@ -7,9 +7,9 @@
 namespace {
 
 using namespace Kest::Provider;
+using Kest::Data::VoidDefinition;
 using kest_test::InterfaceId;
 using kest_test::TestMethod;
-using Kest::Data::VoidDefinition;
 
 std::shared_ptr<const TestMethod> VoidMethod(const std::string& name) {
   return TestMethod::Make(name, VoidDefinition::GetInstance(), VoidDefinition::GetInstance());
@@ -60,8 +60,8 @@ TEST(LockFreeAsyncApiInterface, UnknownMethodReportsOnceAndKeepsTheOutput) {
 }
 
 TEST(LockFreeAsyncApiInterface, CopySharesAndMoveEmpties) {
-  auto source = LockFreeAsyncApiInterface::GetInstance(InterfaceId("demo.iface"),
-                                                       {VoidMethod("a")});
+  auto source =
+      LockFreeAsyncApiInterface::GetInstance(InterfaceId("demo.iface"), {VoidMethod("a")});
   LockFreeAsyncApiInterface copy(*source);
   EXPECT_EQ(copy.id(), source->id());
   EXPECT_EQ(copy.definition(), source->definition());

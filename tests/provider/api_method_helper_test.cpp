@@ -16,12 +16,12 @@ using ResultPtr = std::shared_ptr<const MethodResult>;
 
 DefinitionPtr AddInput() {
   return StructDefinition::GetInstance(
-      "demo.add_input",
-      {{"a", IntegerDefinition::GetInstance()},
-       {"b", OptionalDefinition::GetInstance(StringDefinition::GetInstance())}});
+      "demo.add_input", {{"a", IntegerDefinition::GetInstance()},
+                         {"b", OptionalDefinition::GetInstance(StringDefinition::GetInstance())}});
 }
 
-std::shared_ptr<StructValue> Input(std::vector<std::pair<std::string, std::shared_ptr<const DataValue>>> fields) {
+std::shared_ptr<StructValue> Input(
+    std::vector<std::pair<std::string, std::shared_ptr<const DataValue>>> fields) {
   auto value = StructValue::GetInstance("demo.add_input");
   for (const auto& field : fields) {
     value->SetField(field.first, field.second);
@@ -54,15 +54,21 @@ TEST(ApiMethodHelper, ValidateInputClassifiesByTheFirstMessage) {
     std::vector<std::string> ids;
   } rows[] = {
       {"valid", Input({{"a", one}}), nullptr, {}},
-      {"missing field", Input({}), "com.brenik.kest.std.errors.unexpected_input",
+      {"missing field",
+       Input({}),
+       "com.brenik.kest.std.errors.unexpected_input",
        {"kest.invoke.invalid.input", "kest.data.compound.field.missing"}},
-      {"extra field", Input({{"a", one}, {"b", StringValue::GetInstance("b")}, {"z", one}}),
+      {"extra field",
+       Input({{"a", one}, {"b", StringValue::GetInstance("b")}, {"z", one}}),
        "com.brenik.kest.std.errors.unexpected_input",
        {"kest.invoke.invalid.input", "kest.data.compound.field.extra"}},
-      {"wrong kind", Input({{"a", StringValue::GetInstance("1")}}),
+      {"wrong kind",
+       Input({{"a", StringValue::GetInstance("1")}}),
        "com.brenik.kest.std.errors.invalid_argument",
        {"kest.invoke.invalid.input", "kest.data.type.mismatch"}},
-      {"no value, no validator message", nullptr, "com.brenik.kest.std.errors.invalid_argument",
+      {"no value, no validator message",
+       nullptr,
+       "com.brenik.kest.std.errors.invalid_argument",
        {"kest.invoke.invalid.input"}},
   };
   for (const auto& row : rows) {
@@ -82,12 +88,14 @@ TEST(ApiMethodHelper, ValidateInputClassifiesByTheFirstMessage) {
 }
 
 TEST(ApiMethodHelper, ValidateOutputIsLoose) {
-  const auto output = Input({{"a", IntegerValue::GetInstance(2LL)}, {"extra", VoidValue::GetInstance()}});
+  const auto output =
+      Input({{"a", IntegerValue::GetInstance(2LL)}, {"extra", VoidValue::GetInstance()}});
   const auto passed = ApiMethodHelper::ValidateOutput("add", AddInput(), output);
   EXPECT_EQ(passed->output(), output);
   EXPECT_FALSE(passed->error());
 
-  const auto failed = ApiMethodHelper::ValidateOutput("add", AddInput(), StringValue::GetInstance("x"));
+  const auto failed =
+      ApiMethodHelper::ValidateOutput("add", AddInput(), StringValue::GetInstance("x"));
   ASSERT_TRUE(failed->error());
   EXPECT_EQ(failed->error()->name(), "com.brenik.kest.std.errors.internal_server_error");
   EXPECT_EQ(Ids(failed).front(), "kest.invoke.invalid.output");
@@ -95,8 +103,8 @@ TEST(ApiMethodHelper, ValidateOutputIsLoose) {
 }
 
 TEST(ApiMethodHelper, ValidateErrorAcceptsDeclaredAndStandardErrors) {
-  const DefinitionPtr overflow = ErrorDefinition::GetInstance(
-      "demo.overflow", {{"limit", IntegerDefinition::GetInstance()}});
+  const DefinitionPtr overflow =
+      ErrorDefinition::GetInstance("demo.overflow", {{"limit", IntegerDefinition::GetInstance()}});
   // A declared definition of a standard name wins over the implicit one.
   const DefinitionPtr strictInvalid = ErrorDefinition::GetInstance(
       "com.brenik.kest.std.errors.invalid_argument", {{"field", StringDefinition::GetInstance()}});
@@ -128,7 +136,10 @@ TEST(ApiMethodHelper, ValidateErrorAcceptsDeclaredAndStandardErrors) {
        }(),
        true,
        {}},
-      {"undeclared", {overflow, notAnError}, ErrorValue::Create("demo.failure", raised), false,
+      {"undeclared",
+       {overflow, notAnError},
+       ErrorValue::Create("demo.failure", raised),
+       false,
        {"kest.bindings.method.impl.unexpected", "demo.why"}},
       {"declared, not fitting",
        {overflow},
@@ -153,7 +164,8 @@ TEST(ApiMethodHelper, ValidateErrorAcceptsDeclaredAndStandardErrors) {
         << row.name;
     EXPECT_EQ(Ids(result), row.ids) << row.name;
   }
-  EXPECT_EQ(FirstText(ApiMethodHelper::ValidateError("m", {}, ErrorValue::Create("demo.failure", raised))),
+  EXPECT_EQ(FirstText(ApiMethodHelper::ValidateError("m", {},
+                                                     ErrorValue::Create("demo.failure", raised))),
             "Unexpected error for method: m -> demo.failure");
   EXPECT_EQ(FirstText(ApiMethodHelper::ValidateError("m", {overflow}, withoutLimit)),
             "Invalid error for method: m -> demo.overflow");

@@ -12,16 +12,16 @@
 namespace {
 
 using namespace Kest::Provider;
+using Kest::Data::IntegerDefinition;
 using kest_test::InterfaceId;
 using kest_test::TestMethod;
-using Kest::Data::IntegerDefinition;
 
 using Messages = std::list<Kest::BaseMessage>;
 
 std::shared_ptr<const AsyncApiInterface> Iface(const std::string& name) {
   return AsyncApiInterface::GetInstance(
-      InterfaceId(name), {TestMethod::Make("m", IntegerDefinition::GetInstance(),
-                                           IntegerDefinition::GetInstance())});
+      InterfaceId(name),
+      {TestMethod::Make("m", IntegerDefinition::GetInstance(), IntegerDefinition::GetInstance())});
 }
 
 std::vector<std::string> Names(const AsyncApiInterfaceContainer& registry) {
@@ -119,8 +119,8 @@ TYPED_TEST(RegistryTest, AThrowingHostCallLeavesTheRegistryAsItWas) {
   const auto registry = TypeParam::GetInstance({Iface("demo.a")});
   const std::string checksum = registry->checksum();
   armed = true;
-  const auto bad = AsyncApiInterface::GetInstance(
-      InterfaceId("demo.bad"), {std::make_shared<const ThrowingMethod>(armed)});
+  const auto bad = AsyncApiInterface::GetInstance(InterfaceId("demo.bad"),
+                                                  {std::make_shared<const ThrowingMethod>(armed)});
   Messages messages;
   EXPECT_THROW(registry->Add(bad, messages), std::runtime_error);
   EXPECT_EQ(registry->checksum(), checksum);
@@ -248,5 +248,6 @@ TEST(LockedRegistry, ManyReadersShareTheirSnapshotsSafely) {
   EXPECT_EQ(misses.load(), 0);
   std::shared_ptr<const AsyncApiInterface> last;
   Messages messages;
-  EXPECT_TRUE(registry->Find(InterfaceId("demo.added" + std::to_string(kAdds - 1)), last, messages));
+  EXPECT_TRUE(
+      registry->Find(InterfaceId("demo.added" + std::to_string(kAdds - 1)), last, messages));
 }

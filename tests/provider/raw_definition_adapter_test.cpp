@@ -22,9 +22,8 @@ std::string Serialize(const DefinitionPtr& definition, char separator = '\0') {
 
 DefinitionPtr AddInput() {
   return StructDefinition::GetInstance(
-      "demo.add_input",
-      {{"a", IntegerDefinition::GetInstance()},
-       {"b", OptionalDefinition::GetInstance(StringDefinition::GetInstance())}});
+      "demo.add_input", {{"a", IntegerDefinition::GetInstance()},
+                         {"b", OptionalDefinition::GetInstance(StringDefinition::GetInstance())}});
 }
 
 TEST(RawDefinitionAdapter, WritesEachKind) {
@@ -69,8 +68,8 @@ TEST(RawDefinitionAdapter, WritesEachKind) {
                                 "inner", {{"x", BooleanDefinition::GetInstance()}})}}),
        "STRUCTUREouter<inSTRUCTUREinner<xBOOLEAN>zVOID>"},
       {"empty pointers write nothing",
-       StructDefinition::GetInstance("s", {{"f", nullptr}, {"l", ListDefinition::GetInstance(
-                                                                     nullptr)}}),
+       StructDefinition::GetInstance("s",
+                                     {{"f", nullptr}, {"l", ListDefinition::GetInstance(nullptr)}}),
        "STRUCTUREs<flLIST>"},
       {"no definition", nullptr, ""},
   };
@@ -82,15 +81,14 @@ TEST(RawDefinitionAdapter, WritesEachKind) {
 TEST(RawDefinitionAdapter, SeparatorStandsBetweenPieces) {
   const auto s = StructDefinition::GetInstance("S", {{"a", IntegerDefinition::GetInstance()}});
   EXPECT_EQ(Serialize(s, ' '), "STRUCTURE S < a LONG >");
-  EXPECT_EQ(Serialize(AddInput(), ','),
-            "STRUCTURE,demo.add_input,<,a,LONG,b,OPTIONAL,STRING,>");
+  EXPECT_EQ(Serialize(AddInput(), ','), "STRUCTURE,demo.add_input,<,a,LONG,b,OPTIONAL,STRING,>");
   EXPECT_EQ(Serialize(StructRefDefinition::GetInstance("n"), ' '), "STRUCTURE_REF n");
 }
 
 TEST(RawDefinitionAdapter, ReferenceEndsARecursiveType) {
   const auto ref = StructRefDefinition::GetInstance("demo.node");
-  const auto node = StructDefinition::GetInstance(
-      "demo.node", {{"next", OptionalDefinition::GetInstance(ref)}});
+  const auto node =
+      StructDefinition::GetInstance("demo.node", {{"next", OptionalDefinition::GetInstance(ref)}});
   ref->targetDefinition(node);
   EXPECT_EQ(Serialize(node), "STRUCTUREdemo.node<nextOPTIONALSTRUCTURE_REFdemo.node>");
 }

@@ -15,9 +15,8 @@ using kest_test::InterfaceId;
 using kest_test::TestMethod;
 
 std::string ZlibHex(const std::string& text) {
-  const uLong sum =
-      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()),
-            static_cast<uInt>(text.size()));
+  const uLong sum = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()),
+                          static_cast<uInt>(text.size()));
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08lx", sum);
   return hex;
@@ -25,9 +24,8 @@ std::string ZlibHex(const std::string& text) {
 
 std::shared_ptr<const DataDefinition> AddInput() {
   return StructDefinition::GetInstance(
-      "demo.add_input",
-      {{"a", IntegerDefinition::GetInstance()},
-       {"b", OptionalDefinition::GetInstance(StringDefinition::GetInstance())}});
+      "demo.add_input", {{"a", IntegerDefinition::GetInstance()},
+                         {"b", OptionalDefinition::GetInstance(StringDefinition::GetInstance())}});
 }
 
 std::shared_ptr<const DataDefinition> Overflow() {
@@ -41,8 +39,8 @@ std::shared_ptr<const DataDefinition> Underflow() {
 
 std::shared_ptr<const AsyncApiInterface> DemoInterface(
     bool reversed, std::list<std::shared_ptr<const DataDefinition>> addErrors = {Overflow()}) {
-  const auto add = TestMethod::Make("add", AddInput(), IntegerDefinition::GetInstance(),
-                                    std::move(addErrors));
+  const auto add =
+      TestMethod::Make("add", AddInput(), IntegerDefinition::GetInstance(), std::move(addErrors));
   const auto ping =
       TestMethod::Make("ping", VoidDefinition::GetInstance(), VoidDefinition::GetInstance());
   std::list<std::shared_ptr<const AsyncApiMethod>> methods{add, ping};
@@ -84,9 +82,8 @@ TEST(RegistryChecksum, OrderOfErrorDefinitionsCounts) {
   const auto forward = ChecksumOf({DemoInterface(false, {Overflow(), Underflow()})});
   const auto backward = ChecksumOf({DemoInterface(false, {Underflow(), Overflow()})});
   EXPECT_NE(forward, backward);
-  EXPECT_EQ(backward,
-            ZlibHex("demo.ifaceaddSTRUCTUREdemo.add_input<aLONGbOPTIONALSTRING>LONG"
-                    "ERRORdemo.underflowERRORdemo.overflow<messageSTRING>pingVOIDVOID"));
+  EXPECT_EQ(backward, ZlibHex("demo.ifaceaddSTRUCTUREdemo.add_input<aLONGbOPTIONALSTRING>LONG"
+                              "ERRORdemo.underflowERRORdemo.overflow<messageSTRING>pingVOIDVOID"));
 }
 
 }  // namespace

@@ -41,9 +41,8 @@ class KEST_API AsyncApiInterfaceContainer {
                     std::shared_ptr<const AsyncApiInterface>& iface,
                     std::list<BaseMessage>& messages) const = 0;
   // Calls `callback` per interface in name order, on the set registered when it began.
-  virtual void ForEach(
-      const std::function<void(const std::shared_ptr<const AsyncApiInterface>&)>& callback)
-      const = 0;
+  virtual void ForEach(const std::function<void(const std::shared_ptr<const AsyncApiInterface>&)>&
+                           callback) const = 0;
   // See `ComputeRegistryChecksum`; computed when the set changes, never when read.
   virtual std::string checksum() const = 0;
   virtual ~AsyncApiInterfaceContainer();
@@ -63,8 +62,7 @@ class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceCo
   using InterfaceList = std::list<std::shared_ptr<const AsyncApiInterface>>;
 
   // Defined only where `Mutex` is copyable, as `Kest::DummyMutex` is.
-  AsyncApiInterfaceConcurrentContainer(const AsyncApiInterfaceConcurrentContainer& other) =
-      default;
+  AsyncApiInterfaceConcurrentContainer(const AsyncApiInterfaceConcurrentContainer& other) = default;
   AsyncApiInterfaceConcurrentContainer(AsyncApiInterfaceConcurrentContainer&& other) = default;
   AsyncApiInterfaceConcurrentContainer& operator=(
       const AsyncApiInterfaceConcurrentContainer& other) = default;
@@ -82,8 +80,8 @@ class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceCo
   bool Find(std::shared_ptr<const Core::InterfaceIdentifier> id,
             std::shared_ptr<const AsyncApiInterface>& iface,
             std::list<BaseMessage>& messages) const override;
-  void ForEach(const std::function<void(const std::shared_ptr<const AsyncApiInterface>&)>&
-                   callback) const override;
+  void ForEach(const std::function<void(const std::shared_ptr<const AsyncApiInterface>&)>& callback)
+      const override;
   std::string checksum() const override;
 
  private:

@@ -50,7 +50,9 @@ TEST(UpdateExecutionCtx, RoutingHeadersMustBothMatchTheMethod) {
        false,
        "7"},
       {"only the service", {{"kest-service", "demo.iface"}}, false, "<absent>"},
-      {"service in other case", {{"kest-service", "Demo.Iface"}, {"kest-operation", "add"}}, false,
+      {"service in other case",
+       {{"kest-service", "Demo.Iface"}, {"kest-operation", "add"}},
+       false,
        "<absent>"},
       {"operation mismatch stops the walk",
        {{"kest-ctx-opid", "1"}, {"kest-operation", "sub"}, {"kest-ctx-opid", "2"}},
@@ -60,7 +62,9 @@ TEST(UpdateExecutionCtx, RoutingHeadersMustBothMatchTheMethod) {
        {{"kest-ctx-opid", "1"}, {"kest-service", "other"}, {"kest-ctx-opid", "2"}},
        false,
        "1"},
-      {"blanks count", {{"kest-service", "demo.iface "}, {"kest-operation", "add"}}, false,
+      {"blanks count",
+       {{"kest-service", "demo.iface "}, {"kest-operation", "add"}},
+       false,
        "<absent>"},
   };
   for (const auto& row : rows) {
@@ -79,17 +83,16 @@ TEST(UpdateExecutionCtx, RoutingHeadersMustBothMatchTheMethod) {
 TEST(UpdateExecutionCtx, ContextHeadersBecomeOverrides) {
   const auto context = std::make_shared<ExecutionContext>();
   context->applicationContext["opId"] = std::string("base-op");
-  ASSERT_TRUE(UpdateExecutionCtxHelper::Update(
-      Headers({{"kest-ctx-opid", "header-op"},
-               {"kest-ctx-OpId", "mixed"},
-               {"kest-ctx-custom", "c"},
-               {"kest-ctx-$showunreleasedapis", "true"},
-               {"accept-language", "de-CH, fr;q=0.5"},
-               {"Accept-Language", "ignored"},
-               {"kest-ctx-$useragent", "from-ctx"},
-               {"user-agent", "agent/1"},
-               {"user-agent", "agent/2"}}),
-      kMethod, context));
+  ASSERT_TRUE(UpdateExecutionCtxHelper::Update(Headers({{"kest-ctx-opid", "header-op"},
+                                                        {"kest-ctx-OpId", "mixed"},
+                                                        {"kest-ctx-custom", "c"},
+                                                        {"kest-ctx-$showunreleasedapis", "true"},
+                                                        {"accept-language", "de-CH, fr;q=0.5"},
+                                                        {"Accept-Language", "ignored"},
+                                                        {"kest-ctx-$useragent", "from-ctx"},
+                                                        {"user-agent", "agent/1"},
+                                                        {"user-agent", "agent/2"}}),
+                                               kMethod, context));
   const auto& opId = context->applicationContext.at("opId");
   EXPECT_EQ(opId.base, "base-op");
   EXPECT_EQ(opId.effective(), "header-op");
@@ -97,7 +100,8 @@ TEST(UpdateExecutionCtx, ContextHeadersBecomeOverrides) {
     const char* key;
     const char* text;
   } rows[] = {
-      {"OpId", "mixed"},          {"custom", "c"},
+      {"OpId", "mixed"},
+      {"custom", "c"},
       {"$showUnreleasedAPIs", "true"},
       {"accept-language", "de-CH, fr;q=0.5"},
       {"Accept-Language", "<absent>"},
@@ -130,18 +134,42 @@ TEST(UpdateExecutionCtx, TheLastCredentialHeaderIsTheWholeSecurityContext) {
     std::string sessionId;
     std::string accessToken;
   } rows[] = {
-      {"session alone", {{"brenik-api-session-id", "s1"}},
-       "com.brenik.kest.std.security.session_id", "<absent>", "s1", "<absent>"},
-      {"session then basic", {{"brenik-api-session-id", "s1"}, {"authorization", basic}},
-       "com.brenik.kest.std.security.user_pass", "user", "<absent>", "<absent>"},
-      {"basic then session", {{"authorization", basic}, {"brenik-api-session-id", "s2"}},
-       "com.brenik.kest.std.security.session_id", "<absent>", "s2", "<absent>"},
-      {"bearer", {{"authorization", "Bearer tok"}}, "com.brenik.kest.std.security.oauth",
-       "<absent>", "<absent>", "tok"},
-      {"malformed empties", {{"brenik-api-session-id", "s1"}, {"authorization", "Digest x"}},
-       "<absent>", "<absent>", "<absent>", "<absent>"},
-      {"other case is no credential", {{"Authorization", basic}}, "<absent>", "<absent>",
-       "<absent>", "<absent>"},
+      {"session alone",
+       {{"brenik-api-session-id", "s1"}},
+       "com.brenik.kest.std.security.session_id",
+       "<absent>",
+       "s1",
+       "<absent>"},
+      {"session then basic",
+       {{"brenik-api-session-id", "s1"}, {"authorization", basic}},
+       "com.brenik.kest.std.security.user_pass",
+       "user",
+       "<absent>",
+       "<absent>"},
+      {"basic then session",
+       {{"authorization", basic}, {"brenik-api-session-id", "s2"}},
+       "com.brenik.kest.std.security.session_id",
+       "<absent>",
+       "s2",
+       "<absent>"},
+      {"bearer",
+       {{"authorization", "Bearer tok"}},
+       "com.brenik.kest.std.security.oauth",
+       "<absent>",
+       "<absent>",
+       "tok"},
+      {"malformed empties",
+       {{"brenik-api-session-id", "s1"}, {"authorization", "Digest x"}},
+       "<absent>",
+       "<absent>",
+       "<absent>",
+       "<absent>"},
+      {"other case is no credential",
+       {{"Authorization", basic}},
+       "<absent>",
+       "<absent>",
+       "<absent>",
+       "<absent>"},
   };
   for (const auto& row : rows) {
     const auto context = std::make_shared<ExecutionContext>();
@@ -187,10 +215,14 @@ TEST(UpdateExecutionCtx, ProxyAndTraceHeadersBecomeRuntimeData) {
   const struct {
     const char* key;
     const char* text;
-  } rows[] = {{"host", "svc:443"},        {"Host", "<absent>"},
-              {"x-forwarded-for", "10.0.0.2"}, {"traceparent", "00-ab-cd-01"},
-              {"tracestate", "k=v"},      {"uber-trace-id", "1:2:3:1"},
-              {"x-uberctx-span", "s"},    {"uberctx-user", "u"},
+  } rows[] = {{"host", "svc:443"},
+              {"Host", "<absent>"},
+              {"x-forwarded-for", "10.0.0.2"},
+              {"traceparent", "00-ab-cd-01"},
+              {"tracestate", "k=v"},
+              {"uber-trace-id", "1:2:3:1"},
+              {"x-uberctx-span", "s"},
+              {"uberctx-user", "u"},
               {"x-other", "<absent>"}};
   for (const auto& row : rows) {
     EXPECT_EQ(Runtime(*context, row.key), row.text) << row.key;
@@ -200,8 +232,8 @@ TEST(UpdateExecutionCtx, ProxyAndTraceHeadersBecomeRuntimeData) {
 
 TEST(UpdateExecutionCtx, HandlersRunLastEachOnTheRangeStartedOver) {
   const auto context = std::make_shared<ExecutionContext>();
-  EXPECT_TRUE(UpdateExecutionCtxHelper::Update(nullptr, kMethod, context,
-                                               {nullptr}));  // not even run
+  EXPECT_TRUE(
+      UpdateExecutionCtxHelper::Update(nullptr, kMethod, context, {nullptr}));  // not even run
   EXPECT_TRUE(context->applicationContext.empty());
 
   std::vector<std::string> firstNames;
@@ -215,8 +247,8 @@ TEST(UpdateExecutionCtx, HandlersRunLastEachOnTheRangeStartedOver) {
           range->advance();
         }
       };
-  EXPECT_TRUE(UpdateExecutionCtxHelper::Update(Headers({{"user-agent", "agent"}}), kMethod,
-                                               context, {handler, handler}));
+  EXPECT_TRUE(UpdateExecutionCtxHelper::Update(Headers({{"user-agent", "agent"}}), kMethod, context,
+                                               {handler, handler}));
   EXPECT_EQ(firstNames, (std::vector<std::string>{"user-agent", "user-agent"}));
 
   int calls = 0;
@@ -239,8 +271,8 @@ TEST(UpdateExecutionCtx, TablesAndSmallHelpers) {
   const struct {
     const char* name;
     bool trace;
-  } traces[] = {{"traceparent", true},   {"tracestate", true},   {"uber-trace-id", true},
-                {"a-uberctx-b", true},   {"uberctx-", true},     {"Traceparent", false},
+  } traces[] = {{"traceparent", true},   {"tracestate", true}, {"uber-trace-id", true},
+                {"a-uberctx-b", true},   {"uberctx-", true},   {"Traceparent", false},
                 {"traceparent2", false}, {"uberctx", false}};
   for (const auto& row : traces) {
     EXPECT_EQ(UpdateExecutionCtxHelper::isTraceCtxHeader(row.name), row.trace) << row.name;

@@ -36,12 +36,15 @@ TEST(RequestHelper, BuildsHeadersInOrder) {
   const auto extra = [](const std::shared_ptr<AsyncActivation>&) {
     return Headers{{"x-first", "1"}, {"x-second", "2"}};
   };
-  const Headers expected = {
-      {"kest-operation", "add"},         {"kest-service", "demo.iface"},
-      {"kest-ctx-$useragent", "agent"},  {"kest-ctx-opid", "2"},
-      {"brenik-api-session-id", "s1"},   {"traceparent", "00-ab-cd-01"},
-      {"x-forwarded-for", "10.0.0.1"},   {"x-first", "1"},
-      {"x-second", "2"}};
+  const Headers expected = {{"kest-operation", "add"},
+                            {"kest-service", "demo.iface"},
+                            {"kest-ctx-$useragent", "agent"},
+                            {"kest-ctx-opid", "2"},
+                            {"brenik-api-session-id", "s1"},
+                            {"traceparent", "00-ab-cd-01"},
+                            {"x-forwarded-for", "10.0.0.1"},
+                            {"x-first", "1"},
+                            {"x-second", "2"}};
   EXPECT_EQ(*RequestHelper::ExtractHeaders(kMethod, Activation(context), extra), expected);
 
   const Headers withoutExtra(expected.begin(), expected.end() - 2);
@@ -92,13 +95,27 @@ TEST(RequestHelper, OneCredentialHeaderFromTheFirstValidScheme) {
 // nor split a request with a line break.
 TEST(RequestHelper, InjectionFilter) {
   const auto context = std::make_shared<ExecutionContext>();
-  const char* const blocked[] = {"content-length", "Content-Length", "transfer-encoding",
-                                 "connection",     "keep-alive",     "proxy-connection",
-                                 "te",             "TE",             "trailer",
-                                 "upgrade",        "kest-operation", "kest-service",
-                                 "Authorization",  "authorization",  "brenik-api-session-id",
-                                 "kest-ctx-opid",  "Kest-Ctx-X",     "bad name",
-                                 "bad:name",       "",               "bad\r\nname"};
+  const char* const blocked[] = {"content-length",
+                                 "Content-Length",
+                                 "transfer-encoding",
+                                 "connection",
+                                 "keep-alive",
+                                 "proxy-connection",
+                                 "te",
+                                 "TE",
+                                 "trailer",
+                                 "upgrade",
+                                 "kest-operation",
+                                 "kest-service",
+                                 "Authorization",
+                                 "authorization",
+                                 "brenik-api-session-id",
+                                 "kest-ctx-opid",
+                                 "Kest-Ctx-X",
+                                 "bad name",
+                                 "bad:name",
+                                 "",
+                                 "bad\r\nname"};
   for (const char* key : blocked) {
     context->runtimeData[key] = StringValue::GetInstance("evil");
   }
@@ -112,12 +129,9 @@ TEST(RequestHelper, InjectionFilter) {
   const auto extra = [](const std::shared_ptr<AsyncActivation>&) {
     return Headers{{"x-ok", "fine"}, {"x y", "1"}, {"x-cr", "a\rb"}, {"x-utf8", "caf\xc3\xa9"}};
   };
-  const Headers expected = {{"kest-operation", "add"},
-                            {"kest-service", "demo.iface"},
-                            {"host", "svc:443"},
-                            {"uberctx-tab", "a\tb"},
-                            {"x-ok", "fine"},
-                            {"x-utf8", "caf\xc3\xa9"}};
+  const Headers expected = {{"kest-operation", "add"}, {"kest-service", "demo.iface"},
+                            {"host", "svc:443"},       {"uberctx-tab", "a\tb"},
+                            {"x-ok", "fine"},          {"x-utf8", "caf\xc3\xa9"}};
   EXPECT_EQ(*RequestHelper::ExtractHeaders(kMethod, Activation(context), extra), expected);
 }
 
