@@ -1,13 +1,29 @@
-// Links against the installed package and uses a little of each layer.
-#include <kest/data/definitions.hpp>
-#include <kest/data/values.hpp>
+// Links against the installed package: the README's binding example, and a little of the
+// layers below it.
+#include <kest/adapters/bind_fields.hpp>
 #include <kest/foundation/crc32.hpp>
 #include <kest/foundation/messages.hpp>
-#include <kest/validation/validator.hpp>
+#include <kest/l10n/request_localizer.hpp>
 
 #include <iostream>
 #include <list>
 #include <string>
+
+struct Point {
+  long long x = 0;
+  long long y = 0;
+};
+
+namespace Kest {
+namespace Data {
+template <>
+struct TypeInfo<Point> {
+  static std::string name() { return "point"; }
+};
+}  // namespace Data
+}  // namespace Kest
+#define POINT_FIELDS(X) X("x", x) X("y", y)
+KEST_ADAPT_BIND_FIELDS(Point, POINT_FIELDS)
 
 int main() {
   using namespace Kest::Data;
@@ -16,16 +32,23 @@ int main() {
   crc.Update(std::string("123456789"));
   const Kest::Message<Kest::CoreTag> message("kest.data.bad.cast2", "Long", "String");
 
-  auto input = StructValue::GetInstance("point");
-  input->SetField("x", StringValue::GetInstance("four"));
-  const auto definition =
-      StructDefinition::GetInstance("point", {{"x", IntegerDefinition::GetInstance()}});
   std::list<Kest::BaseMessage> messages;
-  const bool valid =
-      DataDefinition::Validate<StrictMatch, ValidatorModePermissive>(definition, input, messages);
+  const Point point{3, 4};
+  NativeToValueAdapter::ValueSlot value;
+  NativeToValueAdapter::Adapt(&point, &value, messages,
+                              Kest::L10n::RequestLocalizerHelper::GetDefaultRequestLocalizer());
+  Point back;
+  const bool roundTrip = ValueToNativeAdapter::Adapt(value, &back, messages);
+
+  auto input = StructValue::GetInstance("point");
+  input->SetField("x", IntegerValue::GetInstance(3));
+  input->SetField("y", StringValue::GetInstance("four"));
+  Point read;
+  const bool readBad = ValueToNativeAdapter::Adapt(input, &read, messages);
 
   if (crc.Hexdigest() != "cbf43926" || message.default_message != "Bad cast: Long -> String" ||
-      valid || messages.size() != 1 || messages.front().id != "kest.data.type.mismatch") {
+      !roundTrip || back.x != 3 || back.y != 4 || readBad || messages.size() != 1 ||
+      messages.front().id != "kest.data.bad.cast2") {
     std::cerr << "unexpected results from the installed library\n";
     return 1;
   }
