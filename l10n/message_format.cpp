@@ -89,12 +89,25 @@ std::string FillByPosition(boost::string_view tmpl, const Texts& texts, std::err
   return FormatTemplateToString(tmpl, args, count, ec);
 }
 
+// Byte-wise equality in a plain loop: names are short, shorter than what a memcmp call
+// pays for (the FormatMessage benchmark row).
+bool SameName(boost::string_view a, boost::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 const std::string* FindText(const NamedTexts& texts, boost::string_view name) {
   // Few arguments: a scan that compares lengths first beats the ordered search.
   if (texts.size() <= kLinearSearchArguments) {
     for (const auto& entry : texts) {
-      if (entry.first.size() == name.size() &&
-          std::equal(name.begin(), name.end(), entry.first.begin())) {
+      if (SameName(entry.first, name)) {
         return &entry.second;
       }
     }
