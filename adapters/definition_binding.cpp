@@ -1,10 +1,9 @@
-#include <kest/adapters/definition_binding.hpp>
-#include <kest/data/value_casts.hpp>
+#include "adapters/detail/definition_binding.hpp"
 
 #include <iterator>
+#include <kest/adapters/definition_binding.hpp>
+#include <kest/data/value_casts.hpp>
 #include <utility>
-
-#include "adapters/detail/definition_binding.hpp"
 
 namespace Kest {
 namespace Data {
@@ -36,13 +35,13 @@ std::shared_ptr<DataDefinition> MakeContainer() {
   return D::GetInstance(nullptr);
 }
 constexpr EmptyInstance kEmptyInstances[] = {
-    &MakeEmpty<VoidDefinition>,    &MakeEmpty<IntegerDefinition>,
-    &MakeEmpty<DoubleDefinition>,  &MakeEmpty<BooleanDefinition>,
-    &MakeEmpty<BlobDefinition>,    &MakeEmpty<StringDefinition>,
-    &MakeNamed<ErrorDefinition>,   &MakeContainer<OptionalDefinition>,
-    &MakeContainer<ListDefinition>, &MakeNamed<StructDefinition>,
-    &MakeEmpty<OpaqueDefinition>,  &MakeEmpty<SecretDefinition>,
-    &MakeNamed<StructRefDefinition>, &MakeEmpty<DynamicStructureDefinition>,
+    &MakeEmpty<VoidDefinition>,         &MakeEmpty<IntegerDefinition>,
+    &MakeEmpty<DoubleDefinition>,       &MakeEmpty<BooleanDefinition>,
+    &MakeEmpty<BlobDefinition>,         &MakeEmpty<StringDefinition>,
+    &MakeNamed<ErrorDefinition>,        &MakeContainer<OptionalDefinition>,
+    &MakeContainer<ListDefinition>,     &MakeNamed<StructDefinition>,
+    &MakeEmpty<OpaqueDefinition>,       &MakeEmpty<SecretDefinition>,
+    &MakeNamed<StructRefDefinition>,    &MakeEmpty<DynamicStructureDefinition>,
     &MakeEmpty<DynamicErrorDefinition>,
 };
 
@@ -50,8 +49,7 @@ constexpr EmptyInstance kEmptyInstances[] = {
 
 // An optional value, set and filled by the content's step when the holder is engaged.
 template <class Holder>
-void OptionalToValueStep(const NativeConstPtr& src, ValueSlot* const& dst, Deque& work,
-                         Messages&) {
+void OptionalToValueStep(const NativeConstPtr& src, ValueSlot* const& dst, Deque& work, Messages&) {
   auto optional = OptionalValue::GetInstance();
   const Holder& holder = *src.As<Holder>();
   if (holder) {
@@ -63,8 +61,8 @@ void OptionalToValueStep(const NativeConstPtr& src, ValueSlot* const& dst, Deque
 }
 
 template <class Holder>
-void AddOptionalField(NativeToValueAdapter::CompoundHelper<StructValue>& helper,
-                      const char* name, const Holder& holder) {
+void AddOptionalField(NativeToValueAdapter::CompoundHelper<StructValue>& helper, const char* name,
+                      const Holder& holder) {
   helper.work.entries.push_back(
       {NativeConstPtr(&holder), &OptionalToValueStep<Holder>, &helper.value->fields()[name]});
 }
@@ -80,7 +78,8 @@ void AddUnsetNameField(NativeToValueAdapter::CompoundHelper<StructValue>& helper
   AddOptionalField(helper, detail::kNameField, Unset<boost::optional<std::string>>());
 }
 void AddUnsetElementDefinitionField(NativeToValueAdapter::CompoundHelper<StructValue>& helper) {
-  AddOptionalField(helper, detail::kElementDefinitionField, Unset<boost::optional<DefinitionPtr>>());
+  AddOptionalField(helper, detail::kElementDefinitionField,
+                   Unset<boost::optional<DefinitionPtr>>());
 }
 void AddUnsetFieldsField(NativeToValueAdapter::CompoundHelper<StructValue>& helper) {
   AddOptionalField(helper, detail::kFieldsField, Unset<boost::optional<DefinitionFieldMap>>());
@@ -126,8 +125,7 @@ void DefinitionPtrToValueStep(const NativeConstPtr& src, ValueSlot* const& dst, 
 }
 
 // Each "map-entry" joins the list before its fields are filled through their slots.
-void FieldMapToValueStep(const NativeConstPtr& src, ValueSlot* const& dst, Deque& work,
-                         Messages&) {
+void FieldMapToValueStep(const NativeConstPtr& src, ValueSlot* const& dst, Deque& work, Messages&) {
   auto list = ListValue::GetInstance(ListValue::Kind::NativeMap);
   for (const auto& field : *src.As<DefinitionFieldMap>()) {
     auto entry = StructValue::GetInstance(detail::kMapEntryName);
@@ -140,8 +138,7 @@ void FieldMapToValueStep(const NativeConstPtr& src, ValueSlot* const& dst, Deque
 
 // Native to definition.
 
-void OptionalFinishStep(const SrcType& src, DefinitionSlot* const& dst, N2DWork&,
-                        const Messages&) {
+void OptionalFinishStep(const SrcType& src, DefinitionSlot* const& dst, N2DWork&, const Messages&) {
   *dst = OptionalDefinition::GetInstance(*src.element);
 }
 
@@ -156,9 +153,9 @@ void OptionalDefinitionStep(const SrcType& src, DefinitionSlot* const& dst, N2DW
   work.entries.push_back({src, NativeToDefinitionAdapter::AdaptMethod<Content>::Get(), content});
 }
 
-void FieldMapFinishStep(const SrcType& src, DefinitionSlot* const& dst, N2DWork&,
-                        const Messages&) {
-  *dst = ListDefinition::GetInstance(StructDefinition::GetInstance(detail::kMapEntryName, *src.fields));
+void FieldMapFinishStep(const SrcType& src, DefinitionSlot* const& dst, N2DWork&, const Messages&) {
+  *dst = ListDefinition::GetInstance(
+      StructDefinition::GetInstance(detail::kMapEntryName, *src.fields));
 }
 
 void FieldMapDefinitionStep(const SrcType&, DefinitionSlot* const& dst, N2DWork& work,
@@ -168,7 +165,8 @@ void FieldMapDefinitionStep(const SrcType&, DefinitionSlot* const& dst, N2DWork&
   DefinitionSlot* key = &(*finish.fields)[detail::kMapEntryKeyField];
   DefinitionSlot* value = &(*finish.fields)[detail::kMapEntryValueField];
   work.entries.push_back({std::move(finish), &FieldMapFinishStep, dst});
-  work.entries.push_back({SrcType(), NativeToDefinitionAdapter::AdaptMethod<std::string>::Get(), key});
+  work.entries.push_back(
+      {SrcType(), NativeToDefinitionAdapter::AdaptMethod<std::string>::Get(), key});
   work.entries.push_back(
       {SrcType(), NativeToDefinitionAdapter::AdaptMethod<DataDefinition>::Get(), value});
 }

@@ -1,7 +1,6 @@
 #include <kest/adapters/definition_binding.hpp>
 #include <kest/adapters/report_casts.hpp>
 #include <kest/data/value_casts.hpp>
-
 #include <utility>
 
 #include "adapters/detail/definition_binding.hpp"
@@ -33,8 +32,7 @@ void Engage(boost::optional<std::string>& holder, const ValuePtr& value, StackMa
   holder.emplace();
   PushNativeWorkEntry(value, &*holder, work);
 }
-void Engage(boost::optional<DefinitionFieldMap>& holder, const ValuePtr& value,
-            StackMapCnt& work) {
+void Engage(boost::optional<DefinitionFieldMap>& holder, const ValuePtr& value, StackMapCnt& work) {
   holder.emplace();
   PushNativeWorkEntry(value, &*holder, work);
 }
@@ -159,8 +157,7 @@ void RegisterNameStep(const ValuePtr&, const NativePtr& native, StackMapCnt& wor
 }
 
 template <class D>
-void UnregisterNameStep(const ValuePtr&, const NativePtr& native, StackMapCnt& work,
-                        Messages&) {
+void UnregisterNameStep(const ValuePtr&, const NativePtr& native, StackMapCnt& work, Messages&) {
   UnregisterStructDefinitionName(work, native.As<D>()->name());
 }
 

@@ -3,13 +3,12 @@
 // converter that builds and reads the same values directly. Items are definition nodes,
 // so a per-item time that stays flat from N = 100 to N = 1000 shows linear cost.
 
+#include <benchmark/benchmark.h>
+
 #include <kest/adapters/definition_binding.hpp>
 #include <kest/data/definitions.hpp>
 #include <kest/data/values.hpp>
 #include <kest/l10n/request_localizer.hpp>
-
-#include <benchmark/benchmark.h>
-
 #include <list>
 #include <memory>
 #include <string>
@@ -103,49 +102,50 @@ DefinitionPtr KestFromValue(const Val& value) {
 
 using Make = DefinitionPtr (*)(int);
 
-template <Make make>
-void ToValueKest(benchmark::State& state) {
-  const auto definition = make(static_cast<int>(state.range(0)));
+DefinitionPtr AsDefinition(const DefinitionPtr& definition) { return definition; }
+Val HandToValueOf(const DefinitionPtr& definition) { return HandToValue(*definition); }
+
+// Converts what `prepare` makes of the workload's definition, timing `convert` alone.
+template <Make make, auto prepare, auto convert>
+void Convert(benchmark::State& state) {
+  const auto input = prepare(make(static_cast<int>(state.range(0))));
   for (auto _ : state) {
-    benchmark::DoNotOptimize(KestToValue(definition));
+    benchmark::DoNotOptimize(convert(input));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-template <Make make>
-void ToValueHandmade(benchmark::State& state) {
-  const auto definition = make(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(HandToValue(*definition));
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-template <Make make>
-void FromValueKest(benchmark::State& state) {
-  const auto value = KestToValue(make(static_cast<int>(state.range(0))));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(KestFromValue(value));
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-template <Make make>
-void FromValueHandmade(benchmark::State& state) {
-  const auto value = KestToValue(make(static_cast<int>(state.range(0))));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(HandFromValue(value));
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-BENCHMARK(ToValueKest<Flat>)->Name("DefinitionToValueFlat/kest")->Arg(100)->Arg(1000);
-BENCHMARK(ToValueHandmade<Flat>)->Name("DefinitionToValueFlat/handmade")->Arg(100)->Arg(1000);
-BENCHMARK(ToValueKest<Deep>)->Name("DefinitionToValueDeep/kest")->Arg(100)->Arg(1000);
-BENCHMARK(ToValueHandmade<Deep>)->Name("DefinitionToValueDeep/handmade")->Arg(100)->Arg(1000);
-BENCHMARK(FromValueKest<Flat>)->Name("ValueToDefinitionFlat/kest")->Arg(100)->Arg(1000);
-BENCHMARK(FromValueHandmade<Flat>)->Name("ValueToDefinitionFlat/handmade")->Arg(100)->Arg(1000);
-BENCHMARK(FromValueKest<Deep>)->Name("ValueToDefinitionDeep/kest")->Arg(100)->Arg(1000);
-BENCHMARK(FromValueHandmade<Deep>)->Name("ValueToDefinitionDeep/handmade")->Arg(100)->Arg(1000);
+BENCHMARK(Convert<Flat, AsDefinition, KestToValue>)
+    ->Name("DefinitionToValueFlat/kest")
+    ->Arg(100)
+    ->Arg(1000);
+BENCHMARK(Convert<Flat, AsDefinition, HandToValueOf>)
+    ->Name("DefinitionToValueFlat/handmade")
+    ->Arg(100)
+    ->Arg(1000);
+BENCHMARK(Convert<Deep, AsDefinition, KestToValue>)
+    ->Name("DefinitionToValueDeep/kest")
+    ->Arg(100)
+    ->Arg(1000);
+BENCHMARK(Convert<Deep, AsDefinition, HandToValueOf>)
+    ->Name("DefinitionToValueDeep/handmade")
+    ->Arg(100)
+    ->Arg(1000);
+BENCHMARK(Convert<Flat, KestToValue, KestFromValue>)
+    ->Name("ValueToDefinitionFlat/kest")
+    ->Arg(100)
+    ->Arg(1000);
+BENCHMARK(Convert<Flat, KestToValue, HandFromValue>)
+    ->Name("ValueToDefinitionFlat/handmade")
+    ->Arg(100)
+    ->Arg(1000);
+BENCHMARK(Convert<Deep, KestToValue, KestFromValue>)
+    ->Name("ValueToDefinitionDeep/kest")
+    ->Arg(100)
+    ->Arg(1000);
+BENCHMARK(Convert<Deep, KestToValue, HandFromValue>)
+    ->Name("ValueToDefinitionDeep/handmade")
+    ->Arg(100)
+    ->Arg(1000);
 
 }  // namespace

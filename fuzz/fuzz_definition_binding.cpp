@@ -4,16 +4,15 @@
 // compares equal to the first (unless a kind code named no kind), and writing and reading
 // it once more changes nothing.
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <kest/adapters/definition_binding.hpp>
 #include <kest/data/definitions.hpp>
 #include <kest/data/values.hpp>
 #include <kest/l10n/request_localizer.hpp>
 #include <kest/validation/comparators.hpp>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
@@ -26,11 +25,25 @@ using Val = std::shared_ptr<const DataValue>;
 using Messages = std::list<Kest::BaseMessage>;
 
 // The kind names, then texts that name no definition kind.
-const char* const kTypes[] = {"VOID",   "LONG",      "DOUBLE",        "BOOLEAN",
-                              "BINARY", "STRING",    "ERROR",         "OPTIONAL",
-                              "LIST",   "STRUCTURE", "OPAQUE",        "SECRET",
-                              "STRUCTURE_REF", "DYNAMIC_STRUCTURE", "ANY_ERROR", "INTERNALC",
-                              "_UNKNOWN", "long", ""};
+const char* const kTypes[] = {"VOID",
+                              "LONG",
+                              "DOUBLE",
+                              "BOOLEAN",
+                              "BINARY",
+                              "STRING",
+                              "ERROR",
+                              "OPTIONAL",
+                              "LIST",
+                              "STRUCTURE",
+                              "OPAQUE",
+                              "SECRET",
+                              "STRUCTURE_REF",
+                              "DYNAMIC_STRUCTURE",
+                              "ANY_ERROR",
+                              "INTERNALC",
+                              "_UNKNOWN",
+                              "long",
+                              ""};
 // From this index on, a "type" text makes a definition whose kind code is 22.
 constexpr std::size_t kFirstUnnamedType = 17;
 const char* const kNames[] = {"A", "B", "map-entry", "_uninitialized", "", "x"};
@@ -95,8 +108,7 @@ class ValueBuilder {
         auto value = Leaf(Type());
         value->SetField("name", Stray());
         value->SetField("fields", reader_.Next() % 2 ? Stray() : FieldMap(depth + 1));
-        value->SetField("element_definition",
-                        reader_.Next() % 2 ? Stray() : Definition(depth + 1));
+        value->SetField("element_definition", reader_.Next() % 2 ? Stray() : Definition(depth + 1));
         return value;
       }
       case 7: {
@@ -196,8 +208,9 @@ DefinitionPtr Read(const Val& value, Messages& messages, bool& ok) {
 Val Write(const DefinitionPtr& definition) {
   Val value;
   Messages messages;
-  if (!NativeToValueAdapter::Adapt(&definition, &value, messages,
-                                   Kest::L10n::RequestLocalizerHelper::GetDefaultRequestLocalizer())) {
+  if (!NativeToValueAdapter::Adapt(
+          &definition, &value, messages,
+          Kest::L10n::RequestLocalizerHelper::GetDefaultRequestLocalizer())) {
     std::abort();
   }
   return value;

@@ -12,7 +12,6 @@
 #include <kest/data/definitions.hpp>
 #include <kest/data/value_visitors.hpp>
 #include <kest/data/values.hpp>
-
 #include <list>
 #include <memory>
 #include <string>
@@ -61,7 +60,7 @@ class DefinitionToEntriesVisitor final : public DefinitionVisitor {
 
   explicit DefinitionToEntriesVisitor(Helper* helper) : compoundHelper(helper) {}
 
-#define KEST_DEFINITION_SHAPE(Class, Shape)                                \
+#define KEST_DEFINITION_SHAPE(Class, Shape)                             \
   void Visit(const std::shared_ptr<const Class>& definition) override { \
     Direction::Shape(*compoundHelper, *definition);                     \
   }

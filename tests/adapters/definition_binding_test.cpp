@@ -1,13 +1,12 @@
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <kest/adapters/definition_binding.hpp>
 #include <kest/data/definitions.hpp>
 #include <kest/data/values.hpp>
 #include <kest/l10n/request_localizer.hpp>
 #include <kest/validation/comparators.hpp>
 #include <kest/validation/validator.hpp>
-
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -30,8 +29,9 @@ constexpr char kStructName[] = "com.brenik.kest.std.introspection.operation.data
 
 ValuePtr Write(const DefinitionPtr& definition, Messages& messages, bool* ok = nullptr) {
   ValuePtr value;
-  const bool written = NativeToValueAdapter::Adapt(
-      &definition, &value, messages, Kest::L10n::RequestLocalizerHelper::GetDefaultRequestLocalizer());
+  const bool written =
+      NativeToValueAdapter::Adapt(&definition, &value, messages,
+                                  Kest::L10n::RequestLocalizerHelper::GetDefaultRequestLocalizer());
   if (ok != nullptr) {
     *ok = written;
   }
@@ -96,8 +96,8 @@ TEST(DefinitionBindingTest, RoundTripsEveryKind) {
   const auto inner = StructDefinition::GetInstance("T", {{"x", StringDefinition::GetInstance()}});
   auto node = StructDefinition::GetInstance("Node", {});
   const auto self = StructRefDefinition::GetInstance("Node");
-  node = StructDefinition::GetInstance("Node", {{"next", OptionalDefinition::GetInstance(self)},
-                                                {"depth", integer}});
+  node = StructDefinition::GetInstance(
+      "Node", {{"next", OptionalDefinition::GetInstance(self)}, {"depth", integer}});
   self->targetDefinition(node);
   struct Row {
     const char* name;
@@ -151,17 +151,16 @@ TEST(DefinitionBindingTest, RoundTripsEveryKind) {
 }
 
 TEST(DefinitionBindingTest, WritesAllFourFieldsWithUnusedOnesUnset) {
-  const DefinitionPtr structure =
-      StructDefinition::GetInstance("S", {{"b", IntegerDefinition::GetInstance()},
-                                          {"a", ListDefinition::GetInstance(nullptr)}});
+  const DefinitionPtr structure = StructDefinition::GetInstance(
+      "S", {{"b", IntegerDefinition::GetInstance()}, {"a", ListDefinition::GetInstance(nullptr)}});
   Messages messages;
   const auto value = std::dynamic_pointer_cast<const StructValue>(Write(structure, messages));
   ASSERT_TRUE(value);
   EXPECT_EQ(value->name(), kStructName);
   ASSERT_EQ(value->fields().size(), 4u);
   EXPECT_EQ(value->fields().at("type")->ToString(), "STRUCTURE");
-  const auto element = std::dynamic_pointer_cast<const OptionalValue>(
-      value->fields().at("element_definition"));
+  const auto element =
+      std::dynamic_pointer_cast<const OptionalValue>(value->fields().at("element_definition"));
   ASSERT_TRUE(element);
   EXPECT_FALSE(element->isSet());
   const auto name = std::dynamic_pointer_cast<const OptionalValue>(value->fields().at("name"));
@@ -235,23 +234,27 @@ TEST(DefinitionBindingTest, ReadFailuresReportTheFirstProblemAlone) {
   };
   const std::vector<Row> rows = {
       {"sibling reference",
-       Named("STRUCTURE", "A", {Entry(Str("b"), Named("STRUCTURE", "B")), Entry(Str("c"), Ref("B"))}),
+       Named("STRUCTURE", "A",
+             {Entry(Str("b"), Named("STRUCTURE", "B")), Entry(Str("c"), Ref("B"))}),
        "kest.adapt.missing.reference", "B"},
       {"reference after an inner structure of the same name",
-       Named("STRUCTURE", "A", {Entry(Str("a"), Ref("A")), Entry(Str("b"), Named("STRUCTURE", "A"))}),
+       Named("STRUCTURE", "A",
+             {Entry(Str("a"), Ref("A")), Entry(Str("b"), Named("STRUCTURE", "A"))}),
        "kest.adapt.missing.reference", "A"},
       {"reference to map-entry",
        Named("STRUCTURE", "map-entry", {Entry(Str("r"), Ref("map-entry"))}),
        "kest.adapt.missing.reference", "map-entry"},
       {"reference outside any structure", Ref("_uninitialized"), "kest.adapt.missing.reference",
        "_uninitialized"},
-      {"no type", [] {
+      {"no type",
+       [] {
          auto value = StructValue::GetInstance(kStructName);
          value->SetField("name", Opt(Str("A")));
          return ValuePtr(value);
        }(),
        "kest.data.error.getfield.unknown", "type"},
-      {"type not a string", [] {
+      {"type not a string",
+       [] {
          auto value = StructValue::GetInstance(kStructName);
          value->SetField("type", Int(9));
          return ValuePtr(value);
@@ -261,14 +264,15 @@ TEST(DefinitionBindingTest, ReadFailuresReportTheFirstProblemAlone) {
       {"string with text", Str("abc"), "kest.data.bad.cast1", "abc"},
       {"fields as text", Def("STRUCTURE", {{"fields", Str("text")}}), "kest.data.bad.cast1",
        "text"},
-      {"element as text", Def("LIST", {{"element_definition", Str("xyz")}}),
-       "kest.data.bad.cast1", "xyz"},
+      {"element as text", Def("LIST", {{"element_definition", Str("xyz")}}), "kest.data.bad.cast1",
+       "xyz"},
       {"discarded field malformed", Def("LONG", {{"fields", Opt(Str("bad"))}}),
        "kest.data.bad.cast1", "bad"},
       {"fields entry an error value",
        Def("STRUCTURE", {{"fields", Entries({ErrorValue::GetInstance("map-entry")})}}),
        "kest.data.invalid.type", ""},
-      {"fields entry without value", [] {
+      {"fields entry without value",
+       [] {
          auto entry = StructValue::GetInstance("map-entry");
          entry->SetField("key", Str("k"));
          return Def("STRUCTURE", {{"fields", Entries({entry})}});
@@ -282,7 +286,8 @@ TEST(DefinitionBindingTest, ReadFailuresReportTheFirstProblemAlone) {
        "kest.data.duplicate.map.element", "x"},
       {"fields as an integer", Def("ERROR", {{"fields", Int(3)}}), "kest.data.invalid.type", ""},
       {"nested definition malformed",
-       Def("OPTIONAL", {{"element_definition", Opt(Def("LIST", {{"element_definition", Int(1)}}))}}),
+       Def("OPTIONAL",
+           {{"element_definition", Opt(Def("LIST", {{"element_definition", Int(1)}}))}}),
        "kest.data.invalid.type", ""},
   };
   for (const Row& row : rows) {
@@ -311,7 +316,8 @@ TEST(DefinitionBindingTest, ReadsTheLenientShapes) {
     return names;
   };
   const std::vector<Row> rows = {
-      {"fields as a structure", [] {
+      {"fields as a structure",
+       [] {
          auto fields = StructValue::GetInstance("any");
          fields->SetField("a", Def("LONG"));
          fields->SetField("b", Def("STRING"));
@@ -326,13 +332,17 @@ TEST(DefinitionBindingTest, ReadsTheLenientShapes) {
       {"fields as an empty string", Def("STRUCTURE", {{"fields", Str("")}}),
        [&](const DefinitionPtr& d) { EXPECT_TRUE(fieldNames(d).empty()); }},
       {"no name, no fields", Def("STRUCTURE"),
-       [](const DefinitionPtr& d) { EXPECT_EQ(As<StructDefinition>(d)->name(), "_uninitialized"); }},
+       [](const DefinitionPtr& d) {
+         EXPECT_EQ(As<StructDefinition>(d)->name(), "_uninitialized");
+       }},
       {"name as a plain string", Def("ERROR", {{"name", Str("X")}}),
        [](const DefinitionPtr& d) { EXPECT_EQ(As<ErrorDefinition>(d)->name(), "X"); }},
       {"name as an empty string", Def("ERROR", {{"name", Str("")}}),
        [](const DefinitionPtr& d) { EXPECT_EQ(As<ErrorDefinition>(d)->name(), "_uninitialized"); }},
       {"name unset", Def("STRUCTURE", {{"name", OptionalValue::GetInstance()}}),
-       [](const DefinitionPtr& d) { EXPECT_EQ(As<StructDefinition>(d)->name(), "_uninitialized"); }},
+       [](const DefinitionPtr& d) {
+         EXPECT_EQ(As<StructDefinition>(d)->name(), "_uninitialized");
+       }},
       {"element as the structure itself", Def("OPTIONAL", {{"element_definition", Def("DOUBLE")}}),
        [](const DefinitionPtr& d) {
          EXPECT_EQ(As<OptionalDefinition>(d)->elementDefinition()->type(), DataType::DOUBLE);
@@ -354,7 +364,8 @@ TEST(DefinitionBindingTest, ReadsTheLenientShapes) {
          EXPECT_TRUE(As<IntegerDefinition>(d));
          EXPECT_EQ(d->type().value(), 22u);
        }},
-      {"error value", [] {
+      {"error value",
+       [] {
          auto value = ErrorValue::GetInstance(kStructName);
          value->SetField("type", Str("STRUCTURE"));
          value->SetField("name", Opt(Str("S")));
@@ -411,7 +422,8 @@ TEST(DefinitionBindingTest, WrittenValuesMatchTheirOwnDefinition) {
   const auto self = adapters_test::DefinitionOf<DataDefinition>();
   Messages messages;
   const auto value = Write(self, messages);
-  EXPECT_TRUE((DataDefinition::Validate<StrictMatch, ValidatorModePermissive>(self, value, messages)))
+  EXPECT_TRUE(
+      (DataDefinition::Validate<StrictMatch, ValidatorModePermissive>(self, value, messages)))
       << adapters_test::Texts(messages).front();
 }
 

@@ -1,12 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <kest/adapters/native_error.hpp>
 #include <kest/data/value_casts.hpp>
 #include <kest/data/values.hpp>
 #include <kest/l10n/locale_helpers.hpp>
 #include <kest/l10n/localizer.hpp>
 #include <kest/l10n/request_localizer.hpp>
-
-#include <gtest/gtest.h>
-
 #include <list>
 #include <memory>
 #include <string>
@@ -59,8 +58,7 @@ TEST(NativeErrorTest, BuildersRenderIntoANewErrorValue) {
   const auto error = ErrorWithCode();
   error->SetField("messages", ListValue::GetInstance(ListValue::Kind::NativeSequence));
   const auto old_messages = error->fields().at("messages");
-  const NativeError named(error,
-                          std::list<NamedMessageBuilder>{NamedMessageBuilder("named", "n")});
+  const NativeError named(error, std::list<NamedMessageBuilder>{NamedMessageBuilder("named", "n")});
   const NativeError positional(
       error, std::list<PositionalMessageBuilder>{PositionalMessageBuilder("pos", "p")});
   NativeError both = named;
@@ -123,7 +121,8 @@ TEST(NativeErrorTest, PlainMessagesAreAttachedAtOnce) {
   const NativeError none(error, std::list<Kest::BaseMessage>{});
   EXPECT_EQ(error->fields().count("messages"), 0u);
 
-  const NativeError some(error, std::list<Kest::BaseMessage>{Kest::BaseMessage("m.id", "Text {1}", std::string("a"))});
+  const NativeError some(
+      error, std::list<Kest::BaseMessage>{Kest::BaseMessage("m.id", "Text {1}", std::string("a"))});
   EXPECT_EQ(some.dvError(), error);
   const auto messages = error->messages();
   ASSERT_TRUE(messages);

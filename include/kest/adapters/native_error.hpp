@@ -1,13 +1,11 @@
 #pragma once
 
+#include <boost/optional.hpp>
 #include <kest/adapters/native_to_value.hpp>
 #include <kest/data/values.hpp>
 #include <kest/export.hpp>
 #include <kest/foundation/messages.hpp>
 #include <kest/l10n/message_builders.hpp>
-
-#include <boost/optional.hpp>
-
 #include <list>
 #include <memory>
 
@@ -18,7 +16,8 @@ namespace Data {
 // messages that are rendered only when the error leaves the call, in the caller's language
 // (`NativeToValueAdapter::Adapt`). The error value is shared with whoever made it: the
 // constructors that attach plain messages change that value itself. A value type; copies
-// share the error value.
+// share the error value. Converting only reads it, so any number of threads may convert one
+// native error at once while nobody changes it.
 class KEST_API NativeError {
  public:
   explicit NativeError(const std::shared_ptr<ErrorValue>& error);
@@ -50,9 +49,9 @@ class KEST_API NativeErrorHelper {
  public:
   // `error` when it is not empty; else the value form of `nativeError` when one is given
   // (its localization failures are ignored); else an empty pointer.
-  static std::shared_ptr<const ErrorValue> GetError(
-      const std::shared_ptr<const ErrorValue>& error,
-      const boost::optional<NativeError>& nativeError, const L10n::RequestLocalizer& localizer);
+  static std::shared_ptr<const ErrorValue> GetError(const std::shared_ptr<const ErrorValue>& error,
+                                                    const boost::optional<NativeError>& nativeError,
+                                                    const L10n::RequestLocalizer& localizer);
 };
 
 }  // namespace Data
