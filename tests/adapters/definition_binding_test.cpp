@@ -223,6 +223,14 @@ TEST(DefinitionBindingTest, ReferencesBindToTheEnclosingStructure) {
   ASSERT_TRUE(ok);
   const auto inner = As<StructDefinition>(shadowed->fields().at("b"));
   EXPECT_EQ(As<StructRefDefinition>(inner->fields().at("r"))->targetDefinition(), shadowed);
+
+  // Without names both sides stand under the default name.
+  messages.clear();
+  const auto unnamed = As<StructDefinition>(Read(
+      Def("STRUCTURE", {{"fields", Entries({Entry(Str("r"), Def("STRUCTURE_REF"))})}}), messages,
+      &ok));
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(As<StructRefDefinition>(unnamed->fields().at("r"))->targetDefinition(), unnamed);
 }
 
 TEST(DefinitionBindingTest, ReadFailuresReportTheFirstProblemAlone) {
