@@ -1,9 +1,10 @@
-#include "adapters/detail/definition_binding.hpp"
-
-#include <iterator>
 #include <kest/adapters/definition_binding.hpp>
 #include <kest/data/value_casts.hpp>
+
+#include <iterator>
 #include <utility>
+
+#include "adapters/detail/definition_binding.hpp"
 
 namespace Kest {
 namespace Data {

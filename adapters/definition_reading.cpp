@@ -1,6 +1,7 @@
 #include <kest/adapters/definition_binding.hpp>
 #include <kest/adapters/report_casts.hpp>
 #include <kest/data/value_casts.hpp>
+
 #include <utility>
 
 #include "adapters/detail/definition_binding.hpp"

@@ -3,6 +3,7 @@
 #include <kest/data/value_casts.hpp>
 #include <kest/l10n/message_helpers.hpp>
 #include <kest/l10n/request_localizer.hpp>
+
 #include <system_error>
 #include <utility>
 

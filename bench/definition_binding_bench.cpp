@@ -3,12 +3,13 @@
 // converter that builds and reads the same values directly. Items are definition nodes,
 // so a per-item time that stays flat from N = 100 to N = 1000 shows linear cost.
 
-#include <benchmark/benchmark.h>
-
 #include <kest/adapters/definition_binding.hpp>
 #include <kest/data/definitions.hpp>
 #include <kest/data/values.hpp>
 #include <kest/l10n/request_localizer.hpp>
+
+#include <benchmark/benchmark.h>
+
 #include <list>
 #include <memory>
 #include <string>

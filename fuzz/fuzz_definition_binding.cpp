@@ -4,15 +4,16 @@
 // compares equal to the first (unless a kind code named no kind), and writing and reading
 // it once more changes nothing.
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <iterator>
 #include <kest/adapters/definition_binding.hpp>
 #include <kest/data/definitions.hpp>
 #include <kest/data/values.hpp>
 #include <kest/l10n/request_localizer.hpp>
 #include <kest/validation/comparators.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>

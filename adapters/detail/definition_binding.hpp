@@ -12,6 +12,7 @@
 #include <kest/data/definitions.hpp>
 #include <kest/data/value_visitors.hpp>
 #include <kest/data/values.hpp>
+
 #include <list>
 #include <memory>
 #include <string>

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <kest/adapters/definition_binding.hpp>
 #include <kest/data/definitions.hpp>
 #include <kest/data/values.hpp>
 #include <kest/l10n/request_localizer.hpp>
 #include <kest/validation/comparators.hpp>
 #include <kest/validation/validator.hpp>
+
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <kest/adapters/native_error.hpp>
 #include <kest/data/value_casts.hpp>
 #include <kest/data/values.hpp>
 #include <kest/l10n/locale_helpers.hpp>
 #include <kest/l10n/localizer.hpp>
 #include <kest/l10n/request_localizer.hpp>
+
+#include <gtest/gtest.h>
+
 #include <list>
 #include <memory>
 #include <string>

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <boost/optional.hpp>
 #include <kest/adapters/bind_fields.hpp>
 #include <kest/data/definitions.hpp>
 #include <kest/export.hpp>
 #include <kest/native/type_info.hpp>
+
+#include <boost/optional.hpp>
+
 #include <memory>
 #include <string>
 

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <boost/optional.hpp>
 #include <kest/adapters/native_to_value.hpp>
 #include <kest/data/values.hpp>
 #include <kest/export.hpp>
 #include <kest/foundation/messages.hpp>
 #include <kest/l10n/message_builders.hpp>
+
+#include <boost/optional.hpp>
+
 #include <list>
 #include <memory>
 
