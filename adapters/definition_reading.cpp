@@ -1,6 +1,7 @@
 #include <kest/adapters/definition_binding.hpp>
 #include <kest/adapters/report_casts.hpp>
 #include <kest/data/value_casts.hpp>
+#include <kest/foundation/optional_ptr.hpp>
 
 #include <utility>
 
@@ -43,7 +44,8 @@ void Engage(boost::optional<DefinitionPtr>& holder, const ValuePtr& value, Stack
 }
 // An element definition is optional by being empty; engaged, it is the new definition of
 // the kind the value names, filled in place.
-void Engage(DefinitionPtr& element, const ValuePtr& value, StackMapCnt& work) {
+void Engage(OptionalPtr<const DataDefinition>& element, const ValuePtr& value,
+            StackMapCnt& work) {
   const auto definition = TypeInfo<DataDefinition>::defaultInstance(value);
   element = definition;
   PushNativeWorkEntry(value, definition.get(), work);
