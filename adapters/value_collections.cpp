@@ -120,6 +120,11 @@ template <class Collection>
 bool FillFromTypedList(const ValuePtr& value, Collection& collection, Messages& messages) {
   using T = typename Collection::value_type;
   if (value->type() == ListValueString::dataType()) {
+    // A string list takes the texts as they are, in one copy (Record16FromValue row).
+    if constexpr (std::is_same<Collection, std::list<std::string>>::value) {
+      collection = static_cast<const ListValueString&>(*value).value();
+      return true;
+    }
     for (const std::string& text : static_cast<const ListValueString&>(*value).value()) {
       T element;
       if (!Element<T>::FromText(text, element, messages) ||
