@@ -45,15 +45,16 @@ class BoundMethod : public Kest::Provider::AsyncApiMethod {
     std::list<Kest::BaseMessage> messages;
     In native;
     if (!Kest::Data::ValueToNativeAdapter::Adapt(input, &native, messages)) {
-      resultCb(Kest::Core::MethodResult::GetErrorInstance(Kest::Data::ErrorValue::Create(
-                   Kest::Provider::StandardErrors::invalidArgument, messages)),
-               kDone, nullptr);
+      Fail(resultCb, Kest::Provider::StandardErrors::invalidArgument, messages);
       return;
     }
     const Out answer = body_(native, activation);
     Kest::Data::NativeToValueAdapter::ValueSlot output;
-    Kest::Data::NativeToValueAdapter::Adapt(&answer, &output, messages,
-                                            activation->GetErrorRequestLocalizer());
+    if (!Kest::Data::NativeToValueAdapter::Adapt(&answer, &output, messages,
+                                                 activation->GetErrorRequestLocalizer())) {
+      Fail(resultCb, Kest::Provider::StandardErrors::internalServerError, messages);
+      return;
+    }
     resultCb(Kest::Core::MethodResult::GetInstance(output), kDone, nullptr);
   }
 
@@ -63,6 +64,13 @@ class BoundMethod : public Kest::Provider::AsyncApiMethod {
 
  private:
   static constexpr Kest::Progress kDone{0, 1, 1};
+
+  static void Fail(const Kest::Core::AsyncApiResultCb& resultCb, const char* error,
+                   const std::list<Kest::BaseMessage>& messages) {
+    resultCb(
+        Kest::Core::MethodResult::GetErrorInstance(Kest::Data::ErrorValue::Create(error, messages)),
+        kDone, nullptr);
+  }
 
   std::string name_;
   Body body_;
