@@ -14,8 +14,50 @@ namespace Data {
 
 namespace comparison = detail::comparison;
 
+namespace {
+
+using DefinitionPair = std::pair<const DataDefinition*, const DataDefinition*>;
+
+// The queue of a definition walk. Every item also keeps the cycle guard of the pairs on
+// its way down from the roots, so that definitions containing themselves through fields
+// end the walk: the walk stays in the first branch that never ends, and there the next
+// pair depends only on the current one.
+template <typename Item>
+class TrailedWork {
+ public:
+  bool empty() const { return entries_.empty(); }
+  const Item& back() const { return entries_.back().item; }
+  // The item taken last is the one whose step runs now: its trail goes on to the items
+  // that step queues.
+  void pop_back() {
+    running_ = entries_.back().trail;
+    entries_.pop_back();
+  }
+  void push_back(const Item& item) { entries_.push_back(Entry{item, running_}); }
+  void clear() { entries_.clear(); }
+
+  // True when the running step's pair was met on its way down.
+  bool Revisits(const DataDefinition& first, const DataDefinition& second) {
+    return running_.Repeats(DefinitionPair{&first, &second});
+  }
+
+ private:
+  using Trail = detail::CycleGuard<DefinitionPair>;
+  struct Entry {
+    Item item;
+    Trail trail;
+  };
+
+  comparison::PlainWork<Entry> entries_;
+  // Starts at a pair no walk meets.
+  Trail running_{DefinitionPair{}};
+};
+
+}  // namespace
+
 // Internals of `DefinitionComparator`.
-class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition> {
+class DefinitionComparatorHelper
+    : private comparison::WorkQueue<DataDefinition, TrailedWork> {
  public:
   static bool RunComparison(const DataDefinition& first, const DataDefinition& second,
                             Messages& messages) {
@@ -32,10 +74,10 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
     void Visit(const std::shared_ptr<const VoidDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const OpaqueDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const DynamicStructureDefinition>& d) override {
-      Enqueue(*d, &CompoundStep<DynamicStructureDefinition>);
+      Enqueue<&CompoundStep<DynamicStructureDefinition>>(*d);
     }
     void Visit(const std::shared_ptr<const DynamicErrorDefinition>& d) override {
-      Enqueue(*d, &CompoundStep<DynamicErrorDefinition>);
+      Enqueue<&CompoundStep<DynamicErrorDefinition>>(*d);
     }
     void Visit(const std::shared_ptr<const IntegerDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const DoubleDefinition>& d) override { Leaf(*d); }
@@ -44,37 +86,51 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
     void Visit(const std::shared_ptr<const StringDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const SecretDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const ErrorDefinition>& d) override {
-      Enqueue(*d, &CompoundStep<ErrorDefinition>);
+      Enqueue<&CompoundStep<ErrorDefinition>>(*d);
     }
     void Visit(const std::shared_ptr<const OptionalDefinition>& d) override {
-      Enqueue(*d, &ElementStep);
+      Enqueue<&ElementStep>(*d);
     }
     void Visit(const std::shared_ptr<const ListDefinition>& d) override {
-      Enqueue(*d, &ElementStep);
+      Enqueue<&ElementStep>(*d);
     }
     void Visit(const std::shared_ptr<const StructDefinition>& d) override {
-      Enqueue(*d, &CompoundStep<StructDefinition>);
+      Enqueue<&CompoundStep<StructDefinition>>(*d);
     }
     void Visit(const std::shared_ptr<const StructRefDefinition>& d) override {
-      Enqueue(*d, &StructRefStep);
+      Enqueue<&StructRefStep>(*d);
     }
     void Visit(const std::shared_ptr<const IsOneOfDefinition>& d) override { Leaf(*d); }
     void Visit(const std::shared_ptr<const UnionCaseDefinition>& d) override {
-      Enqueue(*d, &ElementStep);
+      Enqueue<&ElementStep>(*d);
     }
 
    private:
     void Leaf(const DataDefinition& first) {
       CheckDefinitionKinds(first, other_, work_, messages_);
     }
-    void Enqueue(const DataDefinition& first, Step step) {
-      work_.push_back(ComparisonWorkItem{&first, step, &other_});
+    template <Step step>
+    void Enqueue(const DataDefinition& first) {
+      work_.push_back(ComparisonWorkItem{&first, &Guarded<step>, &other_});
     }
 
     const DataDefinition& other_;
     Work& work_;
     Messages& messages_;
   };
+
+  // Every queued step first checks its pair against the pairs on its way down: meeting
+  // one again means the definitions contain themselves, and the walk ends with one
+  // report, as a chain of hand-overs does.
+  template <Step step>
+  static void Guarded(const DataDefinition& first, const DataDefinition& second, Work& work,
+                      Messages& messages) {
+    if (work.Revisits(first, second)) {
+      comparison::ReportTexts(work, messages, detail::kTypeMismatchId, &first, &second);
+      return;
+    }
+    step(first, second, work, messages);
+  }
 
   static void VisitDefinitionPair(const DataDefinition* first, const DataDefinition* second,
                                   Work& work, Messages& messages) {
@@ -144,11 +200,10 @@ class DefinitionComparatorHelper : private comparison::WorkQueue<DataDefinition>
   // the pair, so a repeated pair is a cycle.
   static void ElementStep(const DataDefinition& first, const DataDefinition& second, Work& work,
                           Messages& messages) {
-    using Pair = std::pair<const DataDefinition*, const DataDefinition*>;
-    Pair pair{&first, &second};
-    detail::CycleGuard<Pair> guard(pair);
+    DefinitionPair pair{&first, &second};
+    detail::CycleGuard<DefinitionPair> guard(pair);
     while (ElementsComparable(*pair.first, *pair.second, work, messages)) {
-      const Pair next{ElementOf(*pair.first), ElementOf(*pair.second)};
+      const DefinitionPair next{ElementOf(*pair.first), ElementOf(*pair.second)};
       if (!comparison::BothSet(next.first, next.second, work, messages)) {
         return;
       }

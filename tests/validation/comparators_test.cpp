@@ -904,48 +904,19 @@ TEST(DefinitionComparatorTest, DeepNestingCostsNoNativeStack) {
   ReleaseOutermostFirst(other);
 }
 
-
 // Definitions that contain themselves can only be built by assigning one definition over
-// another; the test breaks its cycles again so that nothing leaks. A comparison that never
-// ended would hang, so the comparisons run in a child process under an alarm, which
+// another; the tests break their cycles again so that nothing leaks. A comparison that
+// never ended would hang, so the comparisons run in a child process under an alarm, which
 // prints what it found.
-TEST(DefinitionComparatorDeathTest, SelfContainingDefinitionsEndWithOneReport) {
-  using namespace definitions;
-  auto optional = OptionalDefinition::GetInstance(nullptr);
-  *optional = *OptionalDefinition::GetInstance(optional);
-  auto twin = OptionalDefinition::GetInstance(nullptr);
-  *twin = *OptionalDefinition::GetInstance(twin);
-  auto list = ListDefinition::GetInstance(nullptr);
-  *list = *ListDefinition::GetInstance(list);
-  auto unionCase = UnionCaseDefinition::GetInstance(nullptr, "kind", nullptr);
-  *unionCase = UnionCaseDefinition(unionCase, "kind", nullptr);
-  // optional -> list -> optional.
-  auto outer = OptionalDefinition::GetInstance(nullptr);
-  auto inner = ListDefinition::GetInstance(outer);
-  *outer = *OptionalDefinition::GetInstance(inner);
+struct CycleRow {
+  const char* name;
+  definitions::DefinitionPtr first;
+  definitions::DefinitionPtr second;
+  const char* text;
+};
 
-  const struct {
-    const char* name;
-    DefinitionPtr first;
-    DefinitionPtr second;
-    const char* text;
-  } rows[] = {
-      {"optional against itself", optional, optional, "Type mismatch: OPTIONAL != OPTIONAL"},
-      {"optional against its twin", optional, twin, "Type mismatch: OPTIONAL != OPTIONAL"},
-      {"optional against one more level of itself", optional, Opt(optional),
-       "Type mismatch: OPTIONAL != OPTIONAL"},
-      {"list against itself", list, list, "Type mismatch: LIST != LIST"},
-      {"union case against itself", unionCase, unionCase, "Type mismatch: OPTIONAL != OPTIONAL"},
-      {"union case against the optional", unionCase, optional,
-       "Type mismatch: OPTIONAL != OPTIONAL"},
-      {"two-step cycle against itself", outer, outer, "Type mismatch: LIST != LIST"},
-      {"inside structures", Struct("S", {{"a", list}}), Struct("S", {{"a", list}}),
-       "Type mismatch: LIST != LIST"},
-      {"against a plain optional: texts by kind", optional, Opt(Int()),
-       "Type mismatch: OPTIONAL != INTEGER"},
-      {"against a list of lists", Opt(list), Opt(List(List(Dbl()))),
-       "Type mismatch: LIST != DOUBLE"},
-  };
+template <std::size_t N>
+void ExpectEachEndsWithOneMismatch(const CycleRow (&rows)[N]) {
   EXPECT_EXIT(
       {
         alarm(10);
@@ -963,11 +934,106 @@ TEST(DefinitionComparatorDeathTest, SelfContainingDefinitionsEndWithOneReport) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+TEST(DefinitionComparatorDeathTest, SelfContainingDefinitionsEndWithOneReport) {
+  using namespace definitions;
+  auto optional = OptionalDefinition::GetInstance(nullptr);
+  *optional = *OptionalDefinition::GetInstance(optional);
+  auto twin = OptionalDefinition::GetInstance(nullptr);
+  *twin = *OptionalDefinition::GetInstance(twin);
+  auto list = ListDefinition::GetInstance(nullptr);
+  *list = *ListDefinition::GetInstance(list);
+  auto unionCase = UnionCaseDefinition::GetInstance(nullptr, "kind", nullptr);
+  *unionCase = UnionCaseDefinition(unionCase, "kind", nullptr);
+  // optional -> list -> optional.
+  auto outer = OptionalDefinition::GetInstance(nullptr);
+  auto inner = ListDefinition::GetInstance(outer);
+  *outer = *OptionalDefinition::GetInstance(inner);
+
+  const CycleRow rows[] = {
+      {"optional against itself", optional, optional, "Type mismatch: OPTIONAL != OPTIONAL"},
+      {"optional against its twin", optional, twin, "Type mismatch: OPTIONAL != OPTIONAL"},
+      {"optional against one more level of itself", optional, Opt(optional),
+       "Type mismatch: OPTIONAL != OPTIONAL"},
+      {"list against itself", list, list, "Type mismatch: LIST != LIST"},
+      {"union case against itself", unionCase, unionCase, "Type mismatch: OPTIONAL != OPTIONAL"},
+      {"union case against the optional", unionCase, optional,
+       "Type mismatch: OPTIONAL != OPTIONAL"},
+      {"two-step cycle against itself", outer, outer, "Type mismatch: LIST != LIST"},
+      {"inside structures", Struct("S", {{"a", list}}), Struct("S", {{"a", list}}),
+       "Type mismatch: LIST != LIST"},
+      {"against a plain optional: texts by kind", optional, Opt(Int()),
+       "Type mismatch: OPTIONAL != INTEGER"},
+      {"against a list of lists", Opt(list), Opt(List(List(Dbl()))),
+       "Type mismatch: LIST != DOUBLE"},
+  };
+  ExpectEachEndsWithOneMismatch(rows);
   *optional = *OptionalDefinition::GetInstance(nullptr);
   *twin = *OptionalDefinition::GetInstance(nullptr);
   *list = *ListDefinition::GetInstance(nullptr);
   *unionCase = UnionCaseDefinition(nullptr, "kind", nullptr);
   *outer = *OptionalDefinition::GetInstance(nullptr);
+}
+
+// The same as above for definitions that contain themselves through a field, straight or
+// through an optional, list or another compound; the cycles are broken again afterwards.
+TEST(DefinitionComparatorDeathTest, DefinitionsContainingThemselvesThroughFieldsEnd) {
+  using namespace definitions;
+  auto node = StructDefinition::GetInstance("n", {});
+  *node = *StructDefinition::GetInstance("n", {{"next", node}});
+  auto twin = StructDefinition::GetInstance("n", {});
+  *twin = *StructDefinition::GetInstance("n", {{"next", twin}});
+  auto chain = StructDefinition::GetInstance("n", {});
+  *chain = *StructDefinition::GetInstance("n", {{"next", Opt(chain)}, {"value", Int()}});
+  auto error = ErrorDefinition::GetInstance("e", {});
+  *error = *ErrorDefinition::GetInstance("e", {{"causes", List(error)}});
+  auto dynamic = DynamicStructureDefinition::GetInstance({});
+  *dynamic = *DynamicStructureDefinition::GetInstance({{"more", dynamic}});
+  // a -> b -> a, each with a finite field that the walk takes before the cycle.
+  auto a = StructDefinition::GetInstance("a", {});
+  auto b = StructDefinition::GetInstance("b", {{"then", a}, {"leaf", List(Int())}});
+  *a = *StructDefinition::GetInstance("a", {{"then", b}, {"leaf", Str()}});
+
+  const CycleRow rows[] = {
+      {"structure against itself", node, node, "Type mismatch: STRUCTURE != STRUCTURE"},
+      {"structure against its twin", node, twin, "Type mismatch: STRUCTURE != STRUCTURE"},
+      {"structure against one more level of itself", node, Struct("n", {{"next", node}}),
+       "Type mismatch: STRUCTURE != STRUCTURE"},
+      {"through an optional field", chain, chain, "Type mismatch: STRUCTURE != STRUCTURE"},
+      {"error through a list field", error, error, "Type mismatch: ERROR != ERROR"},
+      {"dynamic structure", dynamic, dynamic,
+       "Type mismatch: DynamicStructureDefinition != DynamicStructureDefinition"},
+      {"two structures in turn", a, a, "Type mismatch: STRUCTURE != STRUCTURE"},
+      {"inside a list", List(a), List(a), "Type mismatch: STRUCTURE != STRUCTURE"},
+      {"against a finite unrolling", chain,
+       Struct("n", {{"next", Opt(Struct("n", {{"next", Opt(Int())}, {"value", Int()}}))},
+                    {"value", Int()}}),
+       "Type mismatch: STRUCTURE != INTEGER"},
+      {"a difference before the cycle wins", a,
+       Struct("a", {{"then", Struct("b", {{"then", a}, {"leaf", List(Dbl())}})}, {"leaf", Str()}}),
+       "Type mismatch: INTEGER != DOUBLE"},
+  };
+  ExpectEachEndsWithOneMismatch(rows);
+  *node = *StructDefinition::GetInstance("n", {});
+  *twin = *StructDefinition::GetInstance("n", {});
+  *chain = *StructDefinition::GetInstance("n", {});
+  *error = *ErrorDefinition::GetInstance("e", {});
+  *dynamic = *DynamicStructureDefinition::GetInstance({});
+  *a = *StructDefinition::GetInstance("a", {});
+}
+
+// A definition met twice on different branches is no cycle: sharing stays equal.
+TEST(DefinitionComparatorTest, SharedFieldDefinitionsAreNoCycle) {
+  using namespace definitions;
+  const DefinitionPtr shared = Struct("T", {{"x", Int()}});
+  const DefinitionPtr twice = Struct("S", {{"a", shared}, {"b", shared}, {"c", Opt(shared)}});
+  const DefinitionPtr nested = Struct("U", {{"p", twice}, {"q", List(twice)}, {"r", shared}});
+  for (const auto& definition : {twice, nested}) {
+    std::list<Kest::BaseMessage> messages;
+    EXPECT_TRUE(DefinitionComparator::Compare(definition, definition, messages));
+    EXPECT_TRUE(messages.empty());
+  }
 }
 
 }  // namespace

@@ -24,15 +24,20 @@ using Kest::detail::kNamesNotEqualId;
 using Kest::detail::kSizesNotEqualId;
 using Kest::detail::kValuesNotEqualId;
 
+// Small trees stay off the heap.
+template <typename Item>
+using PlainWork = boost::container::small_vector<Item, 32>;
+
 // The work queue of one run over trees of `Node` (values or definitions): items are
 // appended at the back and the last one is taken first. Items point into the two trees
 // without owning them: the roots, held by the caller for the whole run, own every node
 // and nodes do not change once shared, so no reference count is touched per node.
-template <typename Node>
+// `Queue` holds the items; a walk that keeps more per item supplies its own, with
+// `empty`, `back`, `pop_back`, `push_back` and `clear`.
+template <typename Node, template <typename> class Queue = PlainWork>
 struct WorkQueue {
   struct ComparisonWorkItem;
-  // Small trees stay off the heap.
-  using Work = boost::container::small_vector<ComparisonWorkItem, 32>;
+  using Work = Queue<ComparisonWorkItem>;
   using Messages = std::list<BaseMessage>;
   using Step = void (*)(const Node& first, const Node& second, Work& work, Messages& messages);
   using VisitPair = void (*)(const Node* first, const Node* second, Work& work,
