@@ -1,5 +1,7 @@
 #include <kest/core/call_outcome_observer.hpp>
 
+#include <kest/core/standard_errors.hpp>
+
 #include <string>
 #include <utility>
 
@@ -8,15 +10,11 @@ namespace Core {
 
 namespace {
 
-// The errors that tell a failed login or a refused right from any other failure.
-constexpr char kUnauthenticatedError[] = "com.brenik.kest.std.errors.unauthenticated";
-constexpr char kUnauthorizedError[] = "com.brenik.kest.std.errors.unauthorized";
-
 Api::CallObserver::Outcome OutcomeOfError(const std::string& name) {
-  if (name == kUnauthenticatedError) {
+  if (name == StandardErrors::unauthenticated) {
     return Api::CallObserver::Unauthenticated;
   }
-  if (name == kUnauthorizedError) {
+  if (name == StandardErrors::unauthorized) {
     return Api::CallObserver::Unauthorized;
   }
   return Api::CallObserver::Error;
