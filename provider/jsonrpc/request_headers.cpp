@@ -46,6 +46,8 @@ Helper::AppContextValue Helper::ToStringOptStr(boost::string_view text) {
   return value;
 }
 
+boost::string_view Helper::session() { return detail::kSessionIdHeader; }
+
 void Helper::UpdateAppCtxField(Core::ApplicationContext& appContext, boost::string_view key,
                                boost::string_view value) {
   const auto found = appContext.find(Text(key));

@@ -32,14 +32,15 @@ class KEST_API UpdateExecutionCtxHelper {
   using Handler = std::function<void(const std::shared_ptr<HeaderRange>& headers,
                                      const std::shared_ptr<Core::ExecutionContext>& context)>;
 
-  // The header names of the protocol, the one place they are spelled.
+  // The header names of the protocol, the one place they are spelled; the session
+  // header is the security headers' own.
   static boost::string_view service() { return "kest-service"; }
   static boost::string_view operation() { return "kest-operation"; }
   static boost::string_view appCtxPrefix() { return "kest-ctx-"; }
   static boost::string_view acceptLanguage() { return "accept-language"; }
   static boost::string_view userAgent() { return "user-agent"; }
   static boost::string_view userAgentAppCtxKey() { return "$userAgent"; }
-  static boost::string_view session() { return "brenik-api-session-id"; }
+  static boost::string_view session();
   static boost::string_view host() { return "host"; }
   static boost::string_view xForwardedFor() { return "x-forwarded-for"; }
 
