@@ -6,6 +6,8 @@
 #include <kest/data/values.hpp>
 #include <kest/validation/comparators.hpp>
 
+#include "walk_floor.hpp"
+
 #ifdef KEST_BENCH_HAVE_RAPIDJSON
 #include <rapidjson/document.h>
 #endif
@@ -120,6 +122,17 @@ void KestValues(benchmark::State& state, ValuePtr (*build)(int), long long (*nod
     state.SkipWithError("the two values differ");
   }
   state.SetItemsProcessed(state.iterations() * nodes(n));
+}
+
+// The container floor of the list comparison: both lists walked (see walk_floor.hpp).
+void ListFloor(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const ValuePtr first = RecordList(n);
+  const ValuePtr second = RecordList(n);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(WalkFloor(*first) + WalkFloor(*second));
+  }
+  state.SetItemsProcessed(state.iterations() * ListNodes(n));
 }
 
 void KestDefinitions(benchmark::State& state) {
@@ -253,6 +266,7 @@ const bool kRegistered = [] {
         ->Apply(Sizes);
   }
   benchmark::RegisterBenchmark("CompareDefinitions/kest", &KestDefinitions)->Apply(Sizes);
+  benchmark::RegisterBenchmark("CompareList/floor", &ListFloor)->Apply(Sizes);
 #ifdef KEST_BENCH_HAVE_RAPIDJSON
   const struct {
     const char* name;

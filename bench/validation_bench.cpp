@@ -7,6 +7,8 @@
 #include <kest/data/values.hpp>
 #include <kest/validation/validator.hpp>
 
+#include "walk_floor.hpp"
+
 #ifdef KEST_BENCH_HAVE_RAPIDJSON
 #include <rapidjson/document.h>
 #include <rapidjson/schema.h>
@@ -145,6 +147,15 @@ void KestRun(benchmark::State& state, MakeWorkload make) {
   state.SetItemsProcessed(state.iterations() * workload.nodes);
 }
 
+// The container floor of the list workload (see walk_floor.hpp).
+void ListFloor(benchmark::State& state) {
+  const Workload workload = ListWorkload(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(WalkFloor(*workload.value));
+  }
+  state.SetItemsProcessed(state.iterations() * workload.nodes);
+}
+
 #ifdef KEST_BENCH_HAVE_RAPIDJSON
 void RapidJson(benchmark::State& state, MakeWorkload make) {
   const Workload workload = make(static_cast<int>(state.range(0)));
@@ -209,6 +220,7 @@ void Register(const char* name, MakeWorkload make, std::int64_t largest) {
 const bool kRegistered = [] {
   Register("ValidateStruct", &StructWorkload, 100000);
   Register("ValidateList", &ListWorkload, 100000);
+  benchmark::RegisterBenchmark("ValidateList/floor", ListFloor)->RangeMultiplier(10)->Range(10, 100000);
   Register("ValidateRecursive", &RecursiveWorkload, 1000);
   return true;
 }();
