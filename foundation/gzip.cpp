@@ -138,6 +138,8 @@ InflateEnd Inflate(z_stream& stream, InputPieces& input, std::size_t limit, std:
       out[produced++] = static_cast<char>(probe);
       if (rc != Z_OK) break;
     }
+    // The probe may have used up an input piece.
+    input.Refill();
     unsigned char* const start = reinterpret_cast<unsigned char*>(&out[produced]);
     stream.next_out = start;
     stream.avail_out = static_cast<uInt>(std::min(out.size() - produced, kMaxPiece));
