@@ -6,21 +6,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "detail/fuzz_input.hpp"
+
 namespace {
+
+using Kest::Fuzz::Check;
 
 bool IsRangeChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-' || c == '_';
-}
-
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
 }
 
 }  // namespace
@@ -28,12 +24,11 @@ void Check(bool condition) {
 // Input: the Accept-Language text, then a 0xFF byte and the available locales separated
 // by commas.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const char* begin = reinterpret_cast<const char*>(data);
-  const char* split = static_cast<const char*>(std::memchr(begin, 0xFF, size));
-  const std::string text(begin, split == nullptr ? size : static_cast<std::size_t>(split - begin));
+  const Kest::Fuzz::SplitInput input = Kest::Fuzz::SplitAtMarker(data, size);
+  const std::string& text = input.first;
   std::vector<std::string> available;
-  if (split != nullptr) {
-    boost::string_view rest(split + 1, static_cast<std::size_t>(begin + size - split - 1));
+  {
+    boost::string_view rest(input.second);
     while (!rest.empty()) {
       const std::size_t comma = std::min(rest.find(','), rest.size());
       available.emplace_back(rest.substr(0, comma));

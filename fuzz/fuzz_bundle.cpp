@@ -3,28 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
 
-namespace {
+#include "detail/fuzz_input.hpp"
 
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
-}
-
-}  // namespace
+using Kest::Fuzz::Check;
 
 // Input: INI text, then a 0xFF byte and an identifier to look up.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const char* begin = reinterpret_cast<const char*>(data);
-  const char* split = static_cast<const char*>(std::memchr(begin, 0xFF, size));
-  const std::string text(begin, split == nullptr ? size : static_cast<std::size_t>(split - begin));
-  const std::string id = split == nullptr ? std::string() : std::string(split + 1, begin + size);
+  const Kest::Fuzz::SplitInput input = Kest::Fuzz::SplitAtMarker(data, size);
+  const std::string& text = input.first;
+  const std::string& id = input.second;
 
   std::istringstream in(text);
   std::error_code loadEc;

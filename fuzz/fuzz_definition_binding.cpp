@@ -18,9 +18,12 @@
 #include <memory>
 #include <string>
 
+#include "detail/fuzz_input.hpp"
+
 namespace {
 
 using namespace Kest::Data;
+using Reader = Kest::Fuzz::ByteReader;
 
 using Val = std::shared_ptr<const DataValue>;
 using Messages = std::list<Kest::BaseMessage>;
@@ -50,23 +53,6 @@ constexpr std::size_t kFirstUnnamedType = 17;
 const char* const kNames[] = {"A", "B", "map-entry", "_uninitialized", "", "x"};
 constexpr int kMaxDepth = 24;
 constexpr int kMaxNodes = 400;
-
-class Reader {
- public:
-  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Next() { return offset_ < size_ ? data_[offset_++] : 0; }
-  bool Exhausted() const { return offset_ >= size_; }
-  template <std::size_t N>
-  const char* Pick(const char* const (&table)[N]) {
-    return table[Index(N)];
-  }
-  std::size_t Index(std::size_t size) { return Next() % size; }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t offset_ = 0;
-};
 
 // One opcode per node: a definition structure with some of its fields, a field map in
 // one of its shapes, or a stray value where a structure is expected.

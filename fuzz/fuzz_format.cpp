@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "detail/fuzz_input.hpp"
+
 namespace {
 
 // No number writer may produce more than its bounded widths and precisions allow.
@@ -32,10 +34,9 @@ T Take(const std::uint8_t*& data, std::size_t& size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const long long wide = Take<long long>(data, size);
   const double number = Take<double>(data, size);
-  const char* begin = reinterpret_cast<const char*>(data);
-  const char* split = static_cast<const char*>(std::memchr(begin, 0xFF, size));
-  const std::string tmpl(begin, split == nullptr ? size : static_cast<std::size_t>(split - begin));
-  const std::string spec = split == nullptr ? std::string() : std::string(split + 1, begin + size);
+  const Kest::Fuzz::SplitInput input = Kest::Fuzz::SplitAtMarker(data, size);
+  const std::string& tmpl = input.first;
+  const std::string& spec = input.second;
 
   const int narrow = static_cast<int>(wide);
   const bool flag = (wide & 1) != 0;

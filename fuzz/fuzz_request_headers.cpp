@@ -12,18 +12,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../tests/provider/test_headers.hpp"
+#include "detail/fuzz_input.hpp"
 
 namespace {
 
 using Kest::Provider::JsonRpc1_1::RequestHelper;
 using Kest::Provider::JsonRpc1_1::ResponseHelper;
 using Kest::Provider::JsonRpc1_1::UpdateExecutionCtxHelper;
+using Kest::Fuzz::Check;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 // A leading byte below the table's size picks a known name, so that the walk reaches
@@ -87,12 +88,6 @@ bool SafeValue(boost::string_view value) {
     }
   }
   return true;
-}
-
-void Check(bool condition) {
-  if (!condition) {
-    std::abort();
-  }
 }
 
 }  // namespace

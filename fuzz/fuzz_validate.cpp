@@ -20,9 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "detail/fuzz_input.hpp"
+
 namespace {
 
 using namespace Kest::Data;
+using Reader = Kest::Fuzz::ByteReader;
 
 using Def = std::shared_ptr<const DataDefinition>;
 using Val = std::shared_ptr<const DataValue>;
@@ -35,23 +38,6 @@ constexpr int kMaxNodes = 400;
 constexpr std::size_t kProbeSize = 8;
 // No built integer reaches it, so a node changed to it always reads differently.
 constexpr long long kChangedLeaf = 1000;
-
-// Reads the input one byte at a time; zeros once it is used up.
-class Reader {
- public:
-  Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  std::uint8_t Next() { return offset_ < size_ ? data_[offset_++] : 0; }
-  bool Exhausted() const { return offset_ >= size_; }
-  template <std::size_t N>
-  const char* Pick(const char* const (&table)[N]) {
-    return table[Next() % N];
-  }
-
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t offset_ = 0;
-};
 
 // One opcode per node: a kind, then what that kind needs (a byte, a count, children).
 // Nodes are numbered from 1 in the order they are begun; the node numbered `changed` is
