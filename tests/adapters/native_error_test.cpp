@@ -1,8 +1,6 @@
 #include <kest/adapters/native_error.hpp>
 #include <kest/data/value_casts.hpp>
 #include <kest/data/values.hpp>
-#include <kest/l10n/locale_helpers.hpp>
-#include <kest/l10n/localizer.hpp>
 #include <kest/l10n/request_localizer.hpp>
 
 #include <gtest/gtest.h>
@@ -10,8 +8,9 @@
 #include <list>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
+
+#include "../support/german_only_localizer.hpp"
 
 namespace {
 
@@ -88,15 +87,7 @@ TEST(NativeErrorTest, BuildersRenderIntoANewErrorValue) {
 }
 
 TEST(NativeErrorTest, LocalizationFailureStillFillsTheDestination) {
-  const auto localizer = std::make_shared<const Kest::L10n::Localizer>(
-      std::vector<std::string>{"de_DE"},
-      [](const std::string&, boost::string_view, std::error_code&) { return std::string("Hallo"); },
-      Kest::L10n::Localizer().argumentFormatter());
-  std::error_code parse;
-  const auto spec = std::make_shared<const Kest::L10n::LocaleSpec>(
-      Kest::L10n::LocaleHelpers::MakeLanguagePreference("de-DE", parse),
-      Kest::L10n::LanguagePreference{"c"}, Kest::L10n::TimezoneSpec("Etc/UTC"));
-  const Kest::L10n::RequestLocalizer failing(localizer, spec);
+  const Kest::L10n::RequestLocalizer failing = Kest::Testing::GermanOnlyRequestLocalizer();
   const NativeError native(ErrorWithCode(),
                            std::list<NamedMessageBuilder>{NamedMessageBuilder("greet", "Hello")});
 
