@@ -136,6 +136,7 @@ class KEST_API JwtTokenSecurityContextBuilder : private detail::SecurityContextW
 // reader keeps positions into its context, which must outlive it and keep the entries it
 // found; no lock, one thread at a time.
 
+// Reads the user name and password of the user-password scheme.
 class KEST_API UserPassSecurityContextReader : private detail::SecurityContextLookup {
  public:
   explicit UserPassSecurityContextReader(const SecurityContext& context);
@@ -145,6 +146,7 @@ class KEST_API UserPassSecurityContextReader : private detail::SecurityContextLo
   std::string password() const;
 };
 
+// Reads the session identifier of the session scheme.
 class KEST_API SessionSecurityContextReader : private detail::SecurityContextLookup {
  public:
   explicit SessionSecurityContextReader(const SecurityContext& context);
@@ -153,6 +155,7 @@ class KEST_API SessionSecurityContextReader : private detail::SecurityContextLoo
   std::string sessionId() const;
 };
 
+// Reads the token of the SAML bearer scheme.
 class KEST_API SamlBearerTokenSecurityContextReader : private detail::SecurityContextLookup {
  public:
   explicit SamlBearerTokenSecurityContextReader(const SecurityContext& context);
@@ -175,6 +178,7 @@ class KEST_API SamlHoKTokenSecurityContextReader : private detail::SecurityConte
   std::string signatureAlgorithm() const;
 };
 
+// Reads the access token of the OAuth scheme.
 class KEST_API OAuthSecurityContextReader : private detail::SecurityContextLookup {
  public:
   explicit OAuthSecurityContextReader(const SecurityContext& context);
