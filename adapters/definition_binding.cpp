@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "adapters/detail/definition_binding.hpp"
+#include "foundation/detail/message_catalogue.hpp"
 
 namespace Kest {
 namespace Data {
@@ -17,7 +18,6 @@ using SrcType = NativeToDefinitionAdapter::SrcType;
 using DefinitionSlot = NativeToDefinitionAdapter::DefinitionSlot;
 using N2DWork = N2D_internal::StackMapCnt;
 
-constexpr char kUnsetRequiredFieldId[] = "kest.data.unset.non.optional.field";
 // The name of the structures, errors and references that a value has not named yet.
 constexpr char kUninitializedName[] = "_uninitialized";
 
@@ -118,7 +118,8 @@ void DefinitionPtrToValueStep(const NativeConstPtr& src, ValueSlot* const& dst, 
                               Messages& messages) {
   const DefinitionPtr& definition = *src.As<DefinitionPtr>();
   if (!definition) {
-    messages.push_back(Message<CoreTag>(kUnsetRequiredFieldId, detail::kDefinitionStructName));
+    messages.push_back(
+        Message<CoreTag>(Kest::detail::kUnsetNonOptionalFieldId, detail::kDefinitionStructName));
     work.entries.clear();
     return;
   }

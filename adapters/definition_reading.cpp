@@ -7,6 +7,7 @@
 
 #include "adapters/detail/definition_binding.hpp"
 #include "adapters/detail/read_scalar.hpp"
+#include "foundation/detail/message_catalogue.hpp"
 
 namespace Kest {
 namespace Data {
@@ -18,8 +19,6 @@ using ValuePtr = ValueToNativeAdapter::ValuePtr;
 using Messages = std::list<BaseMessage>;
 using V2N_internal::StackMapCnt;
 
-constexpr char kBadCastTextId[] = "kest.data.bad.cast1";
-constexpr char kDuplicateMapElementId[] = "kest.data.duplicate.map.element";
 constexpr char kMissingReferenceId[] = "kest.adapt.missing.reference";
 
 // Ends the read after a report.
@@ -255,7 +254,7 @@ class MapVisitor final : public detail::ValueShapeVisitor {
       }
       const auto slot = map.emplace(std::move(name), nullptr);
       if (!slot.second) {
-        Stop(work_, msgs_, Message<CoreTag>(kDuplicateMapElementId, key->ToString()));
+        Stop(work_, msgs_, Message<CoreTag>(Kest::detail::kDuplicateMapElementId, key->ToString()));
         return;
       }
       PushNativeWorkEntry(definition, &slot.first->second, work_);
@@ -286,7 +285,7 @@ void ReadFieldMapStep(const ValuePtr& value, const NativePtr& native, StackMapCn
     if (text->value().empty()) {
       native.As<DefinitionFieldMap>()->clear();
     } else {
-      Stop(work, messages, Message<CoreTag>(kBadCastTextId, text->value()));
+      Stop(work, messages, Message<CoreTag>(Kest::detail::kBadCast1Id, text->value()));
     }
     return;
   }

@@ -1,16 +1,13 @@
 #include <kest/adapters/report_casts.hpp>
 
+#include "foundation/detail/message_catalogue.hpp"
+
 namespace Kest {
 namespace Data {
 namespace detail {
-namespace {
-
-constexpr char kInvalidTypeId[] = "kest.data.invalid.type";
-
-}  // namespace
 
 void ReportInvalidType(std::list<BaseMessage>& messages) {
-  messages.push_back(Message<CoreTag>(kInvalidTypeId));
+  messages.push_back(Message<CoreTag>(Kest::detail::kInvalidTypeId));
 }
 
 }  // namespace detail

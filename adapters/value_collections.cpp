@@ -9,13 +9,13 @@
 
 #include "adapters/detail/read_scalar.hpp"
 #include "data/detail/message_values.hpp"
+#include "foundation/detail/message_catalogue.hpp"
 #include "native/detail/bad_cast.hpp"
 
 namespace Kest {
 namespace Data {
 namespace {
 
-constexpr char kDuplicateSetElementId[] = "kest.data.duplicate.set.element";
 constexpr char kBlobText[] = "<blob>";
 
 using Blob = std::vector<unsigned char>;
@@ -95,7 +95,7 @@ bool Put(std::set<T>& set, T&& element, Text&& text, Messages& messages) {
   if (set.insert(std::move(element)).second) {
     return true;
   }
-  messages.push_back(Message<CoreTag>(kDuplicateSetElementId, text()));
+  messages.push_back(Message<CoreTag>(Kest::detail::kDuplicateSetElementId, text()));
   return false;
 }
 
