@@ -4,8 +4,6 @@
 #include <kest/adapters/message_binding.hpp>
 #include <kest/validation/validator.hpp>
 
-#include <boost/utility/string_view.hpp>
-
 #include "foundation/detail/message_catalogue.hpp"
 
 namespace Kest {
@@ -17,8 +15,14 @@ using Data::LooseMatch;
 using Data::StrictMatch;
 using Data::ValidatorModePermissive;
 
-// The validator's missing- and extra-field messages share this prefix.
-constexpr boost::string_view kFieldMessagePrefix = "kest.data.compound.field";
+// Whether the validator's first message tells of a missing or an extra field.
+bool IsFieldFault(const std::list<BaseMessage>& messages) {
+  if (messages.empty()) {
+    return false;
+  }
+  const std::string& id = messages.front().id;
+  return id == Kest::detail::kCompoundFieldMissingId || id == Kest::detail::kCompoundFieldExtraId;
+}
 
 std::shared_ptr<const Core::MethodResult> ErrorResult(const char* name,
                                                       const std::list<BaseMessage>& messages) {
@@ -55,8 +59,7 @@ bool ApiMethodHelper::ValidateInput(const std::string& methodName,
     return true;
   }
   // A failure without a message (one of definition and value missing) is no field fault.
-  const bool fieldFault =
-      !messages.empty() && boost::string_view(messages.front().id).starts_with(kFieldMessagePrefix);
+  const bool fieldFault = IsFieldFault(messages);
   messages.push_front(Message<CoreTag>(Kest::detail::kInvalidInputId, methodName));
   result = ErrorResult(
       fieldFault ? StandardErrors::unexpectedInput : StandardErrors::invalidArgument, messages);
