@@ -19,6 +19,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "detail/fuzz_input.hpp"
+
 namespace fuzz {
 
 struct Leaf {
@@ -63,35 +65,26 @@ const char* const kTexts[] = {"",     "x",      "aGk=",  "2020-01-01T00:00:00Z",
                               "id",   "args",   "max",   "default_message",      "min"};
 constexpr int kMaxDepth = 12;
 
-// Takes the input a byte at a time; zeros once it is used up.
-struct Bytes {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t at = 0;
-  std::uint8_t Take() { return at < size ? data[at++] : 0; }
-  const char* Text() { return kTexts[Take() % (sizeof(kTexts) / sizeof(kTexts[0]))]; }
-};
-
 // One opcode per node; the depth bound keeps this builder's own recursion small.
-Val Make(Bytes& in, int depth) {
-  const bool leaf = depth >= kMaxDepth || in.at >= in.size;
-  switch (in.Take() % 14) {
+Val Make(Kest::Fuzz::ByteReader& in, int depth) {
+  const bool leaf = depth >= kMaxDepth || in.Exhausted();
+  switch (in.Next() % 14) {
     case 0:
       return nullptr;
     case 1:
-      return IntegerValue::GetInstance(static_cast<std::int8_t>(in.Take()));
+      return IntegerValue::GetInstance(static_cast<std::int8_t>(in.Next()));
     case 2:
-      return DoubleValue::GetInstance(in.Take());
+      return DoubleValue::GetInstance(in.Next());
     case 3:
-      return BlobValue::GetInstance(std::vector<unsigned char>(in.Take() % 3, 'b'));
+      return BlobValue::GetInstance(std::vector<unsigned char>(in.Next() % 3, 'b'));
     case 4:
-      return SecretValue::GetInstance(Kest::SecretString(in.Text()));
+      return SecretValue::GetInstance(Kest::SecretString(in.Pick(kTexts)));
     case 5:
       return OptionalValue::GetInstance(leaf ? nullptr : Make(in, depth + 1));
     case 6:
     case 7: {
       auto list = ListValue::GetInstance();
-      for (int n = in.Take() % 4; n > 0 && !leaf; --n) {
+      for (int n = in.Next() % 4; n > 0 && !leaf; --n) {
         list->push_back(Make(in, depth + 1));
       }
       return list;
@@ -99,36 +92,36 @@ Val Make(Bytes& in, int depth) {
     case 8:
     case 9: {
       std::shared_ptr<CompoundValue> compound;
-      if (in.Take() & 1) {
-        compound = StructValue::GetInstance(in.Text());
+      if (in.Next() & 1) {
+        compound = StructValue::GetInstance(in.Pick(kTexts));
       } else {
-        compound = ErrorValue::GetInstance(in.Text());
+        compound = ErrorValue::GetInstance(in.Pick(kTexts));
       }
-      for (int n = in.Take() % 6; n > 0 && !leaf; --n) {
-        const std::string name = in.Text();
+      for (int n = in.Next() % 6; n > 0 && !leaf; --n) {
+        const std::string name = in.Pick(kTexts);
         compound->SetField(name, Make(in, depth + 1));
       }
       return compound;
     }
     case 10: {
       auto list = ListValueString::GetInstance();
-      for (int n = in.Take() % 3; n > 0; --n) {
-        list->Append(in.Text());
+      for (int n = in.Next() % 3; n > 0; --n) {
+        list->Append(in.Pick(kTexts));
       }
       return list;
     }
     case 11: {
       auto list = ListValueBlob::GetInstance();
-      list->Append(std::vector<unsigned char>(in.Take() % 2, 'a'));
+      list->Append(std::vector<unsigned char>(in.Next() % 2, 'a'));
       return list;
     }
     case 12: {
       auto list = ListValueLong::GetInstance();
-      list->Append(in.Take());
+      list->Append(in.Next());
       return list;
     }
     default:
-      return StringValue::GetInstance(in.Text());
+      return StringValue::GetInstance(in.Pick(kTexts));
   }
 }
 
@@ -142,8 +135,9 @@ void Read(const Val& value) {
   }
   if constexpr (std::is_same<T, fuzz::Record>::value) {
     Val back;
-    if (!NativeToValueAdapter::Adapt(&native, &back, messages,
-                                     Kest::L10n::RequestLocalizerHelper::GetDefaultRequestLocalizer()) ||
+    if (!NativeToValueAdapter::Adapt(
+            &native, &back, messages,
+            Kest::L10n::RequestLocalizerHelper::GetDefaultRequestLocalizer()) ||
         !back) {
       std::abort();
     }
@@ -153,7 +147,7 @@ void Read(const Val& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Bytes in{data, size};
+  Kest::Fuzz::ByteReader in(data, size);
   const Val value = Make(in, 0);
   Read<fuzz::Record>(value);
   Read<std::list<Kest::BaseMessage>>(value);
