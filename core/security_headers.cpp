@@ -2,26 +2,16 @@
 
 #include <kest/foundation/base64.hpp>
 
-#include <algorithm>
 #include <vector>
 
+#include "core/detail/header_value.hpp"
 #include "core/detail/security_headers.hpp"
 
 namespace Kest {
 namespace Core {
 namespace {
 
-constexpr char kHorizontalTab = '\t';
-constexpr char kDelete = '\x7f';
 constexpr char kUserPasswordSeparator = ':';
-
-// CR, LF, NUL and the other control characters could end the header or the request.
-bool IsSafeHeaderValue(const std::string& value) {
-  return std::none_of(value.begin(), value.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte < 0x20 && c != kHorizontalTab) || c == kDelete;
-  });
-}
 
 }  // namespace
 
@@ -30,7 +20,7 @@ OAuthSecurityContextHeaderExtractor::OAuthSecurityContextHeaderExtractor(
     : reader_(context) {}
 
 bool OAuthSecurityContextHeaderExtractor::valid() const {
-  return reader_.valid() && IsSafeHeaderValue(reader_.accessToken());
+  return reader_.valid() && detail::IsHeaderValue(reader_.accessToken());
 }
 
 std::string OAuthSecurityContextHeaderExtractor::headerName() const {
@@ -46,7 +36,7 @@ SessionSecurityContextHeaderExtractor::SessionSecurityContextHeaderExtractor(
     : reader_(context) {}
 
 bool SessionSecurityContextHeaderExtractor::valid() const {
-  return reader_.valid() && IsSafeHeaderValue(reader_.sessionId());
+  return reader_.valid() && detail::IsHeaderValue(reader_.sessionId());
 }
 
 std::string SessionSecurityContextHeaderExtractor::headerName() const {

@@ -6,8 +6,6 @@ namespace detail {
 namespace {
 
 constexpr char kTokenPunctuation[] = "!#$%&'*+-.^_`|~";
-constexpr unsigned char kTab = '\t';
-constexpr unsigned char kDelete = 0x7f;
 
 // One flag per byte, so that checking a header name costs a load per character (row
 // RoadDownstreamHeaders).
@@ -34,16 +32,6 @@ bool IsHeaderName(boost::string_view name) {
   }
   for (const char c : name) {
     if (!kTokens.token[static_cast<unsigned char>(c)]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool IsHeaderValue(boost::string_view value) {
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && byte != kTab) || byte == kDelete) {
       return false;
     }
   }

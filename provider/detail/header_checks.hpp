@@ -2,6 +2,8 @@
 
 #include <boost/utility/string_view.hpp>
 
+#include "core/detail/header_value.hpp"
+
 namespace Kest {
 namespace Provider {
 namespace detail {
@@ -9,9 +11,7 @@ namespace detail {
 // Whether `name` is an HTTP token: one or more letters, digits or "!#$%&'*+-.^_`|~".
 bool IsHeaderName(boost::string_view name);
 
-// Whether `value` can stand in a header without ending or splitting it: no control
-// character (CR, LF, NUL and the others, DEL included) except horizontal tab.
-bool IsHeaderValue(boost::string_view value);
+using Core::detail::IsHeaderValue;
 
 }  // namespace detail
 }  // namespace Provider
