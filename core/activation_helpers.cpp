@@ -36,7 +36,7 @@ std::shared_ptr<const Value> FieldOf(const Data::CompoundValue& record, const st
 }  // namespace
 
 std::string ActivationHelpers::OpIdKey() {
-  static const std::string key = "opId";
+  static const std::string key = detail::OP_ID_KEY;
   return key;
 }
 

@@ -5,6 +5,8 @@ namespace Core {
 namespace detail {
 
 // Keys the activation helpers use in an execution context's maps.
+// Application-context key of the operation id.
+constexpr char OP_ID_KEY[] = "opId";
 // Application-context key of the API release.
 constexpr char API_RELEASE_KEY[] = "api_release";
 // Runtime-data key of the peer's TCP address structure, and that structure's fields.
