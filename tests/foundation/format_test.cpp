@@ -249,7 +249,7 @@ TEST(FormatWriters, StringSpecs) {
 }
 
 // A length modifier that names the argument's type, or one as wide, is ignored; any
-// other refuses the spec.
+// other refuses the whole format.
 TEST(FormatWriters, LengthModifiersThatFitTheTypeAreIgnored) {
   const bool long_is_wide = sizeof(long) == sizeof(long long);
   const struct {

@@ -94,7 +94,7 @@ class KEST_API Localizer {
   const ArgumentFormatter& argumentFormatter() const { return argumentFormatter_; }
   std::shared_ptr<Log::Logger> logger() const { return logger_; }
 
-  // The host's formatter on the spec's format locales (and time zone); whatever the
+  // The host's formatter on `spec`'s format locales (and time zone); whatever the
   // formatter stores in `ec` stays there.
   std::string operator()(long long value, const LocaleSpec& spec, std::error_code& ec) const;
   std::string operator()(double value, long long precision, const LocaleSpec& spec,
@@ -102,7 +102,7 @@ class KEST_API Localizer {
   std::string operator()(const DateTime& value, DateTimeFormat format, const LocaleSpec& spec,
                          std::error_code& ec) const;
 
-  // The message in the spec's language. Failures leave their code in `ec` (never cleared)
+  // The message in `spec`'s language. Failures leave their code in `ec` (never cleared)
   // and give a fallback text: empty without a template source, the identifier for an
   // unknown one, the template unchanged when a named placeholder has no argument.
   std::string formatString(const NamedMessageBuilder& message, const LocaleSpec& spec,
