@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_header.hpp"
+#include "../support/test_header.hpp"
 
 #include <list>
 #include <string>

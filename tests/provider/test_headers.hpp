@@ -8,19 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "../support/test_header.hpp"
+
 namespace kest_test {
-
-class TestHeader : public Kest::Transport::Header {
- public:
-  TestHeader(std::string name, std::string value)
-      : name_(std::move(name)), value_(std::move(value)) {}
-  boost::string_view name() const override { return name_; }
-  boost::string_view value() const override { return value_; }
-
- private:
-  std::string name_;
-  std::string value_;
-};
 
 // A transport's header range that owns its headers.
 class TestHeaderRange : public Kest::ForwardRange<const Kest::Transport::Header&> {
