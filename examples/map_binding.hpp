@@ -7,6 +7,7 @@
 
 #include <kest/adapters/bind_fields.hpp>
 #include <kest/adapters/report_casts.hpp>
+#include <kest/data/map_entry.hpp>
 #include <cstddef>
 #include <list>
 #include <map>
@@ -16,12 +17,6 @@
 namespace Kest {
 namespace Data {
 
-namespace map_binding {
-constexpr char kEntryName[] = "map-entry";
-constexpr char kKeyField[] = "key";
-constexpr char kValueField[] = "value";
-}  // namespace map_binding
-
 template <class T>
 struct NativeToValueAdapter::AdaptMethod<std::map<std::string, T>> {
   // The list goes into the slot at once; each entry's key and value are queued into it.
@@ -29,9 +24,9 @@ struct NativeToValueAdapter::AdaptMethod<std::map<std::string, T>> {
                    std::list<BaseMessage>&) {
     auto list = ListValue::GetInstance(ListValue::Kind::NativeMap);
     for (const auto& element : *src.As<std::map<std::string, T>>()) {
-      auto entry = StructValue::GetInstance(map_binding::kEntryName);
-      PushValueWorkEntry(&element.first, &entry->fields()[map_binding::kKeyField], work);
-      PushValueWorkEntry(&element.second, &entry->fields()[map_binding::kValueField], work);
+      auto entry = StructValue::GetInstance(kMapEntryName);
+      PushValueWorkEntry(&element.first, &entry->fields()[kMapEntryKeyField], work);
+      PushValueWorkEntry(&element.second, &entry->fields()[kMapEntryValueField], work);
       list->push_back(std::move(entry));
     }
     *dst = std::move(list);
@@ -59,8 +54,8 @@ struct ValueToNativeAdapter::AdaptMethod<std::map<std::string, T>> {
       const auto entry = DowncastToStructValueOrReport(element, messages);
       ValuePtr key;
       ValuePtr mapped;
-      if (entry && entry->GetField(map_binding::kKeyField, key, messages) &&
-          entry->GetField(map_binding::kValueField, mapped, messages)) {
+      if (entry && entry->GetField(kMapEntryKeyField, key, messages) &&
+          entry->GetField(kMapEntryValueField, mapped, messages)) {
         readKey(key, NativePtr(&name), work, messages);
       }
       if (messages.size() > before) {
@@ -88,8 +83,8 @@ struct NativeToDefinitionAdapter::AdaptMethod<std::map<std::string, T>> {
   static void Finish(const SrcType& src, DefinitionSlot* const& dst, N2D_internal::StackMapCnt&,
                      const std::list<BaseMessage>&) {
     *dst = ListDefinition::GetInstance(StructDefinition::GetInstance(
-        map_binding::kEntryName, {{map_binding::kKeyField, StringDefinition::GetInstance()},
-                                  {map_binding::kValueField, *src.element}}));
+        kMapEntryName, {{kMapEntryKeyField, StringDefinition::GetInstance()},
+                        {kMapEntryValueField, *src.element}}));
   }
   static AdaptFn Get() { return &Step; }
 };

@@ -1,6 +1,7 @@
 #include <kest/l10n/message_helpers.hpp>
 
 #include <kest/adapters/native_to_value.hpp>
+#include <kest/data/map_entry.hpp>
 #include <kest/data/values.hpp>
 #include <kest/foundation/date_time.hpp>
 
@@ -37,11 +38,6 @@ constexpr char kPrecisionParam[] = "precision";
 constexpr char kNestedStructName[] = "com.brenik.kest.std.nested_localizable_message";
 constexpr char kNestedIdField[] = "id";
 
-// A named argument inside "params".
-constexpr char kMapEntryStructName[] = "map-entry";
-constexpr char kMapEntryKeyField[] = "key";
-constexpr char kMapEntryValueField[] = "value";
-
 std::shared_ptr<const DataValue> Set(const std::shared_ptr<const DataValue>& value) {
   return OptionalValue::GetInstance(value);
 }
@@ -70,9 +66,10 @@ std::shared_ptr<const DataValue> ParamsValue(const NamedMessageBuilder& message,
   }
   const auto list = ListValue::GetInstance(ListValue::Kind::NativeMap);
   for (const auto& argument : message.namedArguments()) {
-    const auto entry = StructValue::GetInstance(kMapEntryStructName);
-    entry->SetField(kMapEntryKeyField, Data::StringValue::GetInstance(argument.first));
-    entry->SetField(kMapEntryValueField, ParamValue(argument.second, localizer, spec, ec, depth));
+    const auto entry = StructValue::GetInstance(Data::kMapEntryName);
+    entry->SetField(Data::kMapEntryKeyField, Data::StringValue::GetInstance(argument.first));
+    entry->SetField(Data::kMapEntryValueField,
+                    ParamValue(argument.second, localizer, spec, ec, depth));
     list->push_back(entry);
   }
   return Set(list);

@@ -10,6 +10,7 @@
 #include <kest/adapters/native_to_value.hpp>
 #include <kest/adapters/value_to_native.hpp>
 #include <kest/data/definitions.hpp>
+#include <kest/data/map_entry.hpp>
 #include <kest/data/value_visitors.hpp>
 #include <kest/data/values.hpp>
 
@@ -46,9 +47,9 @@ constexpr char kTypeField[] = "type";
 constexpr char kElementDefinitionField[] = "element_definition";
 constexpr char kNameField[] = "name";
 constexpr char kFieldsField[] = "fields";
-constexpr char kMapEntryName[] = "map-entry";
-constexpr char kMapEntryKeyField[] = "key";
-constexpr char kMapEntryValueField[] = "value";
+using Data::kMapEntryKeyField;
+using Data::kMapEntryName;
+using Data::kMapEntryValueField;
 
 // Sorts a definition into the shape of its value: a leaf carries only its kind, a
 // compound (structure, error) its name and fields, a container (optional, list, union
