@@ -63,13 +63,7 @@ void ResolveStructRefStep(const SrcType& src, DefinitionSlot* const&, StackMapCn
   NativeToDefinitionAdapter::AdaptFn NativeToDefinitionAdapter::AdaptMethod<Type>::Get() { \
     return &NativeDefinitionStep<Type>;                                           \
   }
-KEST_N2D_NATIVE_METHOD(long long)
-KEST_N2D_NATIVE_METHOD(double)
-KEST_N2D_NATIVE_METHOD(bool)
-KEST_N2D_NATIVE_METHOD(std::vector<unsigned char>)
-KEST_N2D_NATIVE_METHOD(std::string)
-KEST_N2D_NATIVE_METHOD(SecretString)
-KEST_N2D_NATIVE_METHOD(DateTime)
+KEST_ADAPT_SCALAR_TYPES(KEST_N2D_NATIVE_METHOD)
 #undef KEST_N2D_NATIVE_METHOD
 
 NativeToDefinitionAdapter::AdaptFn

@@ -41,13 +41,7 @@ bool AdaptDateTimeWithDefaultLocalizer(const DateTime* dateTime, ValueSlot* cons
   NativeToValueAdapter::AdaptFn NativeToValueAdapter::AdaptMethod<Type>::Get(const Type*) { \
     return &MakeValueStep<Type>;                                               \
   }
-KEST_N2V_SCALAR_METHOD(long long)
-KEST_N2V_SCALAR_METHOD(double)
-KEST_N2V_SCALAR_METHOD(bool)
-KEST_N2V_SCALAR_METHOD(std::vector<unsigned char>)
-KEST_N2V_SCALAR_METHOD(std::string)
-KEST_N2V_SCALAR_METHOD(SecretString)
-KEST_N2V_SCALAR_METHOD(DateTime)
+KEST_ADAPT_SCALAR_TYPES(KEST_N2V_SCALAR_METHOD)
 #undef KEST_N2V_SCALAR_METHOD
 
 NativeToValueAdapter::AdaptFn NativeToValueAdapter::AdaptMethod<std::list<std::string>>::Get(

@@ -59,13 +59,9 @@ ValueToNativeAdapter::CompoundHelper<StructValue>::~CompoundHelper() {
 
 #define KEST_V2N_METHOD(Type, Step) \
   ValueToNativeAdapter::AdaptFn ValueToNativeAdapter::AdaptMethod<Type>::Get(Type*) { return Step; }
-KEST_V2N_METHOD(long long, &ReadScalarStep<long long>)
-KEST_V2N_METHOD(double, &ReadScalarStep<double>)
-KEST_V2N_METHOD(bool, &ReadScalarStep<bool>)
-KEST_V2N_METHOD(std::string, &ReadScalarStep<std::string>)
-KEST_V2N_METHOD(std::vector<unsigned char>, &ReadScalarStep<std::vector<unsigned char>>)
-KEST_V2N_METHOD(DateTime, &ReadScalarStep<DateTime>)
-KEST_V2N_METHOD(SecretString, &ReadScalarStep<SecretString>)
+#define KEST_V2N_SCALAR_METHOD(Type) KEST_V2N_METHOD(Type, &ReadScalarStep<Type>)
+KEST_ADAPT_SCALAR_TYPES(KEST_V2N_SCALAR_METHOD)
+#undef KEST_V2N_SCALAR_METHOD
 KEST_V2N_METHOD(Opaque, &ReadOpaqueStep)
 KEST_V2N_METHOD(std::list<std::vector<unsigned char>>, &ListBlobBeginMethod)
 KEST_V2N_METHOD(std::list<SecretString>, &ListSecretStringBeginMethod)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <kest/adapters/adapt_entry.hpp>
+#include <kest/adapters/scalar_types.hpp>
 #include <kest/data/definitions.hpp>
 #include <kest/export.hpp>
 #include <kest/foundation/date_time.hpp>
@@ -172,20 +173,14 @@ void NativeToDefinitionAdapter::StructToDefinition(const SrcType& src, Definitio
                              reinterpret_cast<std::uint64_t>(&StructToDefinition<T>));
 }
 
-// The element types with steps of their own.
+// The element types with steps of their own. Date-times travel as string definitions of
+// their ISO 8601 text.
 #define KEST_N2D_ELEMENT_METHOD(Type)                               \
   template <>                                                       \
   struct KEST_API NativeToDefinitionAdapter::AdaptMethod<Type> {    \
     static AdaptFn Get();                                           \
   };
-KEST_N2D_ELEMENT_METHOD(long long)
-KEST_N2D_ELEMENT_METHOD(double)
-KEST_N2D_ELEMENT_METHOD(bool)
-KEST_N2D_ELEMENT_METHOD(std::vector<unsigned char>)
-KEST_N2D_ELEMENT_METHOD(std::string)
-KEST_N2D_ELEMENT_METHOD(SecretString)
-// A string definition: date-times travel as their ISO 8601 text.
-KEST_N2D_ELEMENT_METHOD(DateTime)
+KEST_ADAPT_SCALAR_TYPES(KEST_N2D_ELEMENT_METHOD)
 KEST_N2D_ELEMENT_METHOD(std::list<std::string>)
 #undef KEST_N2D_ELEMENT_METHOD
 

@@ -2,6 +2,7 @@
 
 #include <kest/adapters/adapt_entry.hpp>
 #include <kest/adapters/native_pointers.hpp>
+#include <kest/adapters/scalar_types.hpp>
 #include <kest/data/values.hpp>
 #include <kest/export.hpp>
 #include <kest/foundation/date_time.hpp>
@@ -148,20 +149,14 @@ KEST_API bool AdaptDateTimeWithDefaultLocalizer(const DateTime* dateTime,
                                                 NativeToValueAdapter::ValueSlot* const& dst,
                                                 std::list<BaseMessage>& messages);
 
-// The element types: each step stores one new value and queues nothing.
+// The element types: each step stores one new value and queues nothing. A date-time
+// becomes a string value of its ISO 8601 text.
 #define KEST_N2V_ELEMENT_METHOD(Type)                          \
   template <>                                                  \
   struct KEST_API NativeToValueAdapter::AdaptMethod<Type> {    \
     static AdaptFn Get(const Type*);                           \
   };
-KEST_N2V_ELEMENT_METHOD(long long)
-KEST_N2V_ELEMENT_METHOD(double)
-KEST_N2V_ELEMENT_METHOD(bool)
-KEST_N2V_ELEMENT_METHOD(std::vector<unsigned char>)
-KEST_N2V_ELEMENT_METHOD(std::string)
-KEST_N2V_ELEMENT_METHOD(SecretString)
-// A string value of the ISO 8601 text.
-KEST_N2V_ELEMENT_METHOD(DateTime)
+KEST_ADAPT_SCALAR_TYPES(KEST_N2V_ELEMENT_METHOD)
 // One typed list of strings, no entry per element.
 KEST_N2V_ELEMENT_METHOD(std::list<std::string>)
 #undef KEST_N2V_ELEMENT_METHOD

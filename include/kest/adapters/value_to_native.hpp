@@ -3,6 +3,7 @@
 #include <kest/adapters/adapt_entry.hpp>
 #include <kest/adapters/native_pointers.hpp>
 #include <kest/adapters/opaque.hpp>
+#include <kest/adapters/scalar_types.hpp>
 #include <kest/data/values.hpp>
 #include <kest/export.hpp>
 #include <kest/foundation/date_time.hpp>
@@ -169,14 +170,8 @@ void ValueToNativeAdapter::StructFromValue(const ValuePtr& value, const NativePt
   struct KEST_API ValueToNativeAdapter::AdaptMethod<Type> {  \
     static AdaptFn Get(Type*);                               \
   };
-KEST_V2N_ELEMENT_METHOD(long long)
-KEST_V2N_ELEMENT_METHOD(double)
-KEST_V2N_ELEMENT_METHOD(bool)
-KEST_V2N_ELEMENT_METHOD(std::string)
+KEST_ADAPT_SCALAR_TYPES(KEST_V2N_ELEMENT_METHOD)
 KEST_V2N_ELEMENT_METHOD(std::list<std::string>)
-KEST_V2N_ELEMENT_METHOD(std::vector<unsigned char>)
-KEST_V2N_ELEMENT_METHOD(DateTime)
-KEST_V2N_ELEMENT_METHOD(SecretString)
 // Takes the value itself, of any kind; never fails.
 KEST_V2N_ELEMENT_METHOD(Opaque)
 KEST_V2N_ELEMENT_METHOD(std::list<std::vector<unsigned char>>)
