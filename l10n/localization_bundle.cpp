@@ -7,6 +7,8 @@
 
 #include <istream>
 
+#include "l10n/detail/stored_template.hpp"
+
 namespace Kest {
 namespace L10n {
 namespace {
@@ -134,5 +136,24 @@ std::string LocalizationBundle::operator()(const std::string& id, boost::string_
   return result;
 }
 
+namespace detail {
+
+bool CopyStoredTemplate(const LocalizationBundle& bundle, const std::string& id,
+                        const std::string& locale, TemplateBuffer& out) {
+  const std::lock_guard<std::mutex> lock(*bundle.mutex);
+  const auto stored = bundle.locales.find(locale);
+  if (stored == bundle.locales.end()) {
+    return false;
+  }
+  const auto text = stored->second.find(id);
+  if (text == stored->second.end()) {
+    return false;
+  }
+  const std::string& found = text->second;
+  out.assign(found.data(), found.data() + found.size());
+  return true;
+}
+
+}  // namespace detail
 }  // namespace L10n
 }  // namespace Kest

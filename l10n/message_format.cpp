@@ -1,6 +1,7 @@
 #include <kest/foundation/format.hpp>
 #include <kest/l10n/l10n_category.hpp>
 #include <kest/l10n/locale_spec.hpp>
+#include <kest/l10n/localization_bundle.hpp>
 #include <kest/l10n/localizer.hpp>
 #include <kest/l10n/map_values_range.hpp>
 #include <kest/l10n/message_builders.hpp>
@@ -15,6 +16,7 @@
 
 #include "l10n/detail/failure_log.hpp"
 #include "l10n/detail/nesting.hpp"
+#include "l10n/detail/stored_template.hpp"
 
 namespace Kest {
 namespace L10n {
@@ -26,9 +28,29 @@ constexpr std::size_t kStackArguments = 32;
 // Up to this many named arguments a placeholder's text is found by a scan.
 constexpr std::size_t kLinearSearchArguments = 8;
 
+// An argument's text for the named substitution. A string argument, and a date-time
+// through the default formatter (which gives the value's own ISO 8601 text), are viewed
+// where they are instead of copied (the FormatMessage benchmark row); other texts are owned.
+class ArgumentText {
+ public:
+  explicit ArgumentText(boost::string_view borrowed) : borrowed_(borrowed), isBorrowed_(true) {}
+  explicit ArgumentText(std::string&& owned) : owned_(std::move(owned)) {}
+
+  boost::string_view view() const { return isBorrowed_ ? borrowed_ : boost::string_view(owned_); }
+
+ private:
+  std::string owned_;
+  boost::string_view borrowed_;
+  bool isBorrowed_ = false;
+};
+
 // Argument texts by name, in the byte-wise order of the message's own argument map; held
 // inline for typical argument counts (the FormatMessage benchmark row).
-using NamedTexts = boost::container::small_vector<std::pair<boost::string_view, std::string>, 8>;
+using NamedTexts = boost::container::small_vector<std::pair<boost::string_view, ArgumentText>, 8>;
+
+// The runs of template text and argument texts that make up a named substitution's output,
+// joined once their total length is known (the FormatMessage benchmark row).
+using Pieces = boost::container::small_vector<boost::string_view, 16>;
 
 // The next "{" and the next "}" of a template, each searched again only once passed.
 class BraceFinder {
@@ -103,7 +125,7 @@ bool SameName(boost::string_view a, boost::string_view b) {
   return true;
 }
 
-const std::string* FindText(const NamedTexts& texts, boost::string_view name) {
+const ArgumentText* FindText(const NamedTexts& texts, boost::string_view name) {
   // Few arguments: a scan that compares lengths first beats the ordered search.
   if (texts.size() <= kLinearSearchArguments) {
     for (const auto& entry : texts) {
@@ -122,20 +144,24 @@ const std::string* FindText(const NamedTexts& texts, boost::string_view name) {
 // "{name}" placeholders, "{{" and "}}" for braces. An empty or unknown name stores its
 // FormatError and gives the template unchanged.
 std::string SubstituteNames(boost::string_view tmpl, const NamedTexts& texts, std::error_code& ec) {
-  std::string out;
-  out.reserve(tmpl.size() + 16 * texts.size());
+  Pieces pieces;
+  std::size_t total = 0;
+  const auto add = [&pieces, &total](boost::string_view piece) {
+    pieces.push_back(piece);
+    total += piece.size();
+  };
   BraceFinder braces(tmpl);
   std::size_t pos = 0;
   while (pos < tmpl.size()) {
     const std::size_t brace = braces.Next(pos);
     if (brace > pos) {
-      out.append(tmpl.data() + pos, brace - pos);
+      add(tmpl.substr(pos, brace - pos));
       pos = brace;
       continue;
     }
     const char c = tmpl[pos];
     if (pos + 1 < tmpl.size() && tmpl[pos + 1] == c) {
-      out.push_back(c);
+      add(tmpl.substr(pos, 1));
       pos += 2;
       continue;
     }
@@ -147,12 +173,17 @@ std::string SubstituteNames(boost::string_view tmpl, const NamedTexts& texts, st
       ec = make_error_code(FormatError::EmptyNamedSpecifier);
       return std::string(tmpl);
     }
-    const std::string* text = FindText(texts, name);
+    const ArgumentText* text = FindText(texts, name);
     if (text == nullptr) {
       ec = make_error_code(FormatError::NamedArgumentNotFound);
       return std::string(tmpl);
     }
-    out.append(*text);
+    add(text->view());
+  }
+  std::string out(total, '\0');
+  char* at = &out[0];
+  for (const boost::string_view piece : pieces) {
+    at = std::copy(piece.begin(), piece.end(), at);
   }
   return out;
 }
@@ -168,13 +199,32 @@ std::string Substitute(const Localizer& localizer, const PositionalMessageBuilde
   return FillByPosition(tmpl, texts, ec);
 }
 
+// Whether `formatter` holds exactly the library's default `fallback`.
+template <class Signature, class Function>
+bool HoldsDefault(const std::function<Signature>& formatter, Function* fallback) {
+  Function* const* held = formatter.template target<Function*>();
+  return held != nullptr && *held == fallback;
+}
+
+ArgumentText NamedText(const MsgArgument& argument, const Localizer& localizer,
+                       const LocaleSpec& spec, std::error_code& ec, unsigned depth) {
+  if (argument.kind == MsgArgument::STRING) {
+    return ArgumentText(boost::string_view(argument.stringValue));
+  }
+  if (argument.kind == MsgArgument::DATE_TIME &&
+      HoldsDefault(localizer.argumentFormatter().dateTimeFormatter, &DefaultDateTimeFormatter)) {
+    return ArgumentText(boost::string_view(argument.dateTime.value()));
+  }
+  return ArgumentText(FormatArgument(argument, localizer, spec, ec, depth));
+}
+
 std::string Substitute(const Localizer& localizer, const NamedMessageBuilder& message,
                        boost::string_view tmpl, const LocaleSpec& spec, std::error_code& ec,
                        unsigned depth) {
   NamedTexts texts;
   texts.reserve(message.namedArguments().size());
   for (const auto& argument : message.namedArguments()) {
-    texts.emplace_back(argument.first, FormatArgument(argument.second, localizer, spec, ec, depth));
+    texts.emplace_back(argument.first, NamedText(argument.second, localizer, spec, ec, depth));
   }
   // Only this substitution's own outcome selects the positional fallback.
   std::error_code named;
@@ -186,9 +236,27 @@ std::string Substitute(const Localizer& localizer, const NamedMessageBuilder& me
   if (named != FormatError::EmptyNamedSpecifier) {
     return result;
   }
-  const std::map<boost::string_view, std::string> byName(texts.begin(), texts.end());
+  std::map<boost::string_view, std::string> byName;
+  for (const auto& entry : texts) {
+    byName.emplace(entry.first, std::string(entry.second.view()));
+  }
   const MapValuesCustomSortRange<boost::string_view, std::string> sorted(byName, &NumericNameOrder);
   return FillByPosition(tmpl, sorted.entries(), ec);
+}
+
+// A template source that is a bundle is read in place when its tables hold the template of
+// the chosen locale (the FormatMessage benchmark row); true with `tmpl` viewing `stored` then.
+bool FetchStored(const Localizer& localizer, const std::string& id, const std::string& chosen,
+                 TemplateBuffer& stored, boost::string_view& tmpl) {
+  if (chosen.empty()) {
+    return false;
+  }
+  const auto* bundle = localizer.messageTemplateCb().target<LocalizationBundle>();
+  if (bundle == nullptr || !CopyStoredTemplate(*bundle, id, chosen, stored)) {
+    return false;
+  }
+  tmpl = boost::string_view(stored.data(), stored.size());
+  return true;
 }
 
 // Chooses the locale and the template, then substitutes. The template step runs on a code
@@ -203,19 +271,22 @@ std::string Render(const Localizer& localizer, const Message& message, const Loc
     ec = make_error_code(L10nErrc::LocaleNotSupported);
     locale = LocaleHelpers::defaultLocale();
   }
+  TemplateBuffer stored;
   std::string fetched;
   boost::string_view tmpl = message.messageTemplate();
   if (tmpl.empty() || locale != LocaleHelpers::defaultLocale()) {
-    std::error_code step;
-    fetched = localizer.messageTemplateCb()(message.id(), locale, step);
-    tmpl = fetched;
-    if (step) {
-      ec = step;
-    }
-    if (step && (step == L10nErrc::NoTemplateSource || step == L10nErrc::UnknownMessageId)) {
-      std::string early = step == L10nErrc::UnknownMessageId ? message.id() : std::string();
-      LogL10nError(localizer, spec.messageLocales, ec, message.id(), chosen);
-      return early;
+    if (!FetchStored(localizer, message.id(), chosen, stored, tmpl)) {
+      std::error_code step;
+      fetched = localizer.messageTemplateCb()(message.id(), locale, step);
+      tmpl = fetched;
+      if (step) {
+        ec = step;
+      }
+      if (step && (step == L10nErrc::NoTemplateSource || step == L10nErrc::UnknownMessageId)) {
+        std::string early = step == L10nErrc::UnknownMessageId ? message.id() : std::string();
+        LogL10nError(localizer, spec.messageLocales, ec, message.id(), chosen);
+        return early;
+      }
     }
   }
   std::string result = Substitute(localizer, message, tmpl, spec, ec, depth);

@@ -1,6 +1,7 @@
 #include <kest/foundation/format.hpp>
 #include <kest/l10n/l10n_category.hpp>
 #include <kest/l10n/locale_spec.hpp>
+#include <kest/l10n/localization_bundle.hpp>
 #include <kest/l10n/localizer.hpp>
 #include <kest/l10n/message_builders.hpp>
 
@@ -352,6 +353,78 @@ TEST(FormatString, NestedMessagesRenderInTheSameLanguage) {
       "outer", "", {MsgArgument(std::shared_ptr<const NamedMessageBuilder>(inner))});
   std::error_code ec;
   EXPECT_EQ(localizer.formatString(outer, SpecFor("fr-FR"), ec), "[dedans 4]");
+  EXPECT_FALSE(ec);
+}
+
+// A bundle as the template source: stored templates, the loader for what the tables lack,
+// and nested messages whose templates come from the same bundle while the outer one is
+// being formatted.
+TEST(FormatString, BundleAsTemplateSource) {
+  std::vector<std::string> asked;
+  const Kest::L10n::LocalizationBundle::Loader loader =
+      [&asked](boost::string_view id, boost::string_view locale, std::error_code&) {
+        asked.push_back(std::string(id) + "@" + std::string(locale));
+        std::map<std::string, std::string> entries;
+        if (id == "loaded") {
+          entries.emplace("loaded", "geladen {n}");
+        }
+        return std::make_unique<Kest::L10n::DictionaryRange>(std::move(entries));
+      };
+  Kest::L10n::LocalizationBundle bundle(loader);
+  const std::string longTemplate = std::string(300, 'x') + "{user}" + std::string(300, 'y');
+  std::map<std::string, std::string> stored = {{"greet", "Hallo {user}, {n} seit {since}!"},
+                                               {"long", longTemplate},
+                                               {"outer", "<{1}|{2}>"},
+                                               {"inner", "{n}{{}}"}};
+  bundle.AddLocaleReplaceExisting("de_DE",
+                                  std::make_unique<Kest::L10n::DictionaryRange>(std::move(stored)));
+
+  ArgumentFormatter custom = Localizer().argumentFormatter();
+  custom.dateTimeFormatter = [](const Kest::DateTime& value, DateTimeFormat, const auto&,
+                                const auto&,
+                                std::error_code&) { return "<" + value.value() + ">"; };
+  const Localizer plain({"de_DE"}, bundle, Localizer().argumentFormatter());
+  const Localizer customDates({"de_DE"}, bundle, custom);
+
+  const auto message = [](const char* id) {
+    NamedMessageBuilder built(id);
+    built.put("user", std::string("Ann"))
+        .put("n", -3LL)
+        .put("since", At("2024-05-06T07:08:09.010Z"));
+    return built;
+  };
+  const struct {
+    const Localizer& localizer;
+    const char* id;
+    std::string expected;
+    std::error_code code;
+    std::vector<std::string> asked;
+  } rows[] = {
+      {plain, "greet", "Hallo Ann, -3 seit 2024-05-06T07:08:09.010Z!", {}, {}},
+      {customDates, "greet", "Hallo Ann, -3 seit <2024-05-06T07:08:09.010Z>!", {}, {}},
+      {plain, "long", std::string(300, 'x') + "Ann" + std::string(300, 'y'), {}, {}},
+      {plain, "loaded", "geladen -3", {}, {"loaded@de_DE"}},
+      // Stored by the call before: the loader is not asked again.
+      {plain, "loaded", "geladen -3", {}, {}},
+      {plain, "missing", "missing", L10nErrc::UnknownMessageId, {"missing@de_DE"}},
+  };
+  for (const auto& row : rows) {
+    asked.clear();
+    std::error_code ec;
+    EXPECT_EQ(row.localizer.formatString(message(row.id), SpecFor("de-DE"), ec), row.expected)
+        << row.id;
+    EXPECT_EQ(ec, row.code) << row.id;
+    EXPECT_EQ(asked, row.asked) << row.id;
+  }
+
+  auto inner = NamedMessageBuilder::GetInstance("inner");
+  inner->put("n", 7LL);
+  const PositionalMessageBuilder outer(
+      "outer", "",
+      {MsgArgument(std::shared_ptr<const NamedMessageBuilder>(inner)),
+       MsgArgument(std::string("Ann"))});
+  std::error_code ec;
+  EXPECT_EQ(plain.formatString(outer, SpecFor("de-DE"), ec), "<7{}|Ann>");
   EXPECT_FALSE(ec);
 }
 
