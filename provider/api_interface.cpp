@@ -8,6 +8,7 @@ namespace Kest {
 namespace Core {
 
 InterfaceDefinition::InterfaceDefinition(
+    Passkey<Provider::LockFreeAsyncApiInterface>,
     const std::shared_ptr<const InterfaceIdentifier>& interfaceId, MethodIdentifierSet methodIds)
     : interfaceId_(interfaceId), methodIds_(std::move(methodIds)) {}
 
@@ -25,7 +26,7 @@ std::shared_ptr<AsyncApiInterface> AsyncApiInterface::GetInstance(
 }
 
 LockFreeAsyncApiInterface::LockFreeAsyncApiInterface(
-    const std::shared_ptr<const Core::InterfaceIdentifier>& id,
+    Passkey<LockFreeAsyncApiInterface>, const std::shared_ptr<const Core::InterfaceIdentifier>& id,
     const std::list<std::shared_ptr<const AsyncApiMethod>>& methods)
     : id_(id) {
   Core::MethodIdentifierSet methodIds;
@@ -37,8 +38,8 @@ LockFreeAsyncApiInterface::LockFreeAsyncApiInterface(
     methodIds.insert(Core::MethodIdentifier::GetInstance(id_, method->name()));
     methods_.emplace(method->name(), method);
   }
-  definition_ = std::shared_ptr<const Core::InterfaceDefinition>(
-      new Core::InterfaceDefinition(id_, std::move(methodIds)));
+  definition_ = std::make_shared<const Core::InterfaceDefinition>(
+      Passkey<LockFreeAsyncApiInterface>(), id_, std::move(methodIds));
 }
 
 LockFreeAsyncApiInterface::LockFreeAsyncApiInterface(LockFreeAsyncApiInterface&& other) noexcept
@@ -63,7 +64,8 @@ LockFreeAsyncApiInterface::~LockFreeAsyncApiInterface() = default;
 std::shared_ptr<LockFreeAsyncApiInterface> LockFreeAsyncApiInterface::GetInstance(
     const std::shared_ptr<const Core::InterfaceIdentifier>& id,
     const std::list<std::shared_ptr<const AsyncApiMethod>>& methods) {
-  return std::shared_ptr<LockFreeAsyncApiInterface>(new LockFreeAsyncApiInterface(id, methods));
+  return std::make_shared<LockFreeAsyncApiInterface>(Passkey<LockFreeAsyncApiInterface>(), id,
+                                                     methods);
 }
 
 bool LockFreeAsyncApiInterface::method(const std::string& name,

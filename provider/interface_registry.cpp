@@ -139,7 +139,7 @@ AsyncApiInterfaceConcurrentContainer<Mutex>::Snapshot::operator=(Snapshot&& othe
 
 template <class Mutex>
 AsyncApiInterfaceConcurrentContainer<Mutex>::AsyncApiInterfaceConcurrentContainer(
-    const InterfaceList& interfaces) {
+    Passkey<AsyncApiInterfaceConcurrentContainer>, const InterfaceList& interfaces) {
   InterfaceMap map;
   for (const auto& iface : interfaces) {
     if (Registrable(iface)) {
@@ -163,8 +163,8 @@ AsyncApiInterfaceConcurrentContainer<Mutex>::GetInstance() {
 template <class Mutex>
 std::shared_ptr<AsyncApiInterfaceConcurrentContainer<Mutex>>
 AsyncApiInterfaceConcurrentContainer<Mutex>::GetInstance(const InterfaceList& interfaces) {
-  return std::shared_ptr<AsyncApiInterfaceConcurrentContainer>(
-      new AsyncApiInterfaceConcurrentContainer(interfaces));
+  return std::make_shared<AsyncApiInterfaceConcurrentContainer>(
+      Passkey<AsyncApiInterfaceConcurrentContainer>(), interfaces);
 }
 
 template <class Mutex>

@@ -2,6 +2,7 @@
 
 #include <kest/export.hpp>
 #include <kest/foundation/messages.hpp>
+#include <kest/foundation/passkey.hpp>
 #include <kest/provider/api_method.hpp>
 #include <kest/provider/interface_definition.hpp>
 
@@ -44,6 +45,9 @@ class KEST_API AsyncApiInterface {
 // Of methods with the same name the first given wins; empty method pointers are skipped.
 class KEST_API LockFreeAsyncApiInterface : public AsyncApiInterface {
  public:
+  LockFreeAsyncApiInterface(Passkey<LockFreeAsyncApiInterface>,
+                            const std::shared_ptr<const Core::InterfaceIdentifier>& id,
+                            const std::list<std::shared_ptr<const AsyncApiMethod>>& methods);
   LockFreeAsyncApiInterface(const LockFreeAsyncApiInterface& other) = default;
   LockFreeAsyncApiInterface(LockFreeAsyncApiInterface&& other) noexcept;
   LockFreeAsyncApiInterface& operator=(const LockFreeAsyncApiInterface& other) = default;
@@ -63,9 +67,6 @@ class KEST_API LockFreeAsyncApiInterface : public AsyncApiInterface {
   const MethodMap& methods() const override { return methods_; }
 
  private:
-  LockFreeAsyncApiInterface(const std::shared_ptr<const Core::InterfaceIdentifier>& id,
-                            const std::list<std::shared_ptr<const AsyncApiMethod>>& methods);
-
   std::shared_ptr<const Core::InterfaceIdentifier> id_;
   std::shared_ptr<const Core::InterfaceDefinition> definition_;
   MethodMap methods_;

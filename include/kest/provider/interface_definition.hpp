@@ -2,6 +2,7 @@
 
 #include <kest/core/method_identity.hpp>
 #include <kest/export.hpp>
+#include <kest/foundation/passkey.hpp>
 
 #include <boost/utility/compare_pointees.hpp>
 
@@ -26,15 +27,14 @@ using MethodIdentifierSet =
 // threads may read it.
 class KEST_API InterfaceDefinition {
  public:
+  InterfaceDefinition(Passkey<Provider::LockFreeAsyncApiInterface>,
+                      const std::shared_ptr<const InterfaceIdentifier>& interfaceId,
+                      MethodIdentifierSet methodIds);
+
   const std::shared_ptr<const InterfaceIdentifier>& interfaceId() const { return interfaceId_; }
   const MethodIdentifierSet& methodIds() const { return methodIds_; }
 
  private:
-  friend class Provider::LockFreeAsyncApiInterface;
-
-  InterfaceDefinition(const std::shared_ptr<const InterfaceIdentifier>& interfaceId,
-                      MethodIdentifierSet methodIds);
-
   std::shared_ptr<const InterfaceIdentifier> interfaceId_;
   MethodIdentifierSet methodIds_;
 };

@@ -2,6 +2,7 @@
 
 #include <kest/export.hpp>
 #include <kest/foundation/messages.hpp>
+#include <kest/foundation/passkey.hpp>
 #include <kest/provider/api_interface.hpp>
 #include <kest/provider/dummy_mutex.hpp>
 #include <kest/provider/registry_checksum.hpp>
@@ -61,6 +62,8 @@ class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceCo
  public:
   using InterfaceList = std::list<std::shared_ptr<const AsyncApiInterface>>;
 
+  AsyncApiInterfaceConcurrentContainer(Passkey<AsyncApiInterfaceConcurrentContainer>,
+                                       const InterfaceList& interfaces);
   // Defined only where `Mutex` is copyable, as `Kest::DummyMutex` is.
   AsyncApiInterfaceConcurrentContainer(const AsyncApiInterfaceConcurrentContainer& other) = default;
   AsyncApiInterfaceConcurrentContainer(AsyncApiInterfaceConcurrentContainer&& other) = default;
@@ -97,8 +100,6 @@ class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceCo
     std::string checksum;
     std::shared_ptr<const detail::PublishedInterfaces> interfaces;
   };
-
-  explicit AsyncApiInterfaceConcurrentContainer(const InterfaceList& interfaces);
 
   using Readers = std::conditional_t<std::is_same<Mutex, DummyMutex>::value, detail::NoReaders,
                                      std::unique_ptr<detail::RegistryReaders>>;
