@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/german_only_localizer.hpp"
+
 namespace {
 
 using Kest::MsgArgument;
@@ -158,18 +160,10 @@ TEST(MsgToDataValue, WithoutTemplateOrArguments) {
 
 TEST(MsgToDataValue, EarlierFailureLeavesLocalizedUnset) {
   // The English rendering fails (no en_US locale), so the caller's text is not trusted.
-  const auto localizer = std::make_shared<const Kest::L10n::Localizer>(
-      std::vector<std::string>{"de_DE"},
-      [](const std::string&, boost::string_view, std::error_code&) { return std::string("Hallo"); },
-      Kest::L10n::Localizer().argumentFormatter());
-  std::error_code parse;
-  const auto spec = std::make_shared<const Kest::L10n::LocaleSpec>(
-      Kest::L10n::LocaleHelpers::MakeLanguagePreference("de-DE", parse),
-      Kest::L10n::LanguagePreference{"c"}, Kest::L10n::TimezoneSpec("Etc/UTC"));
   std::error_code ec;
   const auto value =
       AsStruct(MessageHelpers::MsgToDataValue(NamedMessageBuilder("greet"),
-                                              Kest::L10n::RequestLocalizer(localizer, spec), ec),
+                                              Kest::Testing::GermanOnlyRequestLocalizer(), ec),
                "com.brenik.kest.std.localizable_message");
   EXPECT_EQ(ec, Kest::L10n::L10nErrc::LocaleNotSupported);
   EXPECT_EQ(Text(Field(value, "default_message")), "Hallo");
