@@ -6,6 +6,7 @@
 #include <kest/data/values.hpp>
 #include <kest/validation/comparators.hpp>
 
+#include "fixtures.hpp"
 #include "walk_floor.hpp"
 
 #ifdef KEST_BENCH_HAVE_RAPIDJSON
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -55,21 +57,36 @@ ValuePtr WideStruct(int n) {
   return value;
 }
 
-ValuePtr Record(int i) {
-  auto value = Kest::Data::StructValue::GetInstance("Record");
-  value->SetField("id", Kest::Data::IntegerValue::GetInstance(i));
-  value->SetField("name", Kest::Data::StringValue::GetInstance("name-" + std::to_string(i)));
-  value->SetField("score", Kest::Data::DoubleValue::GetInstance(i * 0.5));
-  value->SetField("active", Kest::Data::BooleanValue::GetInstance(i % 2 == 0));
-  return value;
+// Field `index` of record `i`.
+std::pair<std::string, ValuePtr> RecordField(int i, int index) {
+  switch (index) {
+    case 0:
+      return {"id", Kest::Data::IntegerValue::GetInstance(i)};
+    case 1:
+      return {"name", Kest::Data::StringValue::GetInstance("name-" + std::to_string(i))};
+    case 2:
+      return {"score", Kest::Data::DoubleValue::GetInstance(i * 0.5)};
+    default:
+      return {"active", Kest::Data::BooleanValue::GetInstance(i % 2 == 0)};
+  }
 }
 
 ValuePtr RecordList(int n) {
   auto list = Kest::Data::ListValue::GetInstance();
   for (int i = 0; i < n; ++i) {
-    list->push_back(Record(i));
+    auto record = Kest::Data::StructValue::GetInstance("Record");
+    for (int index = 0; index < kRecordFields; ++index) {
+      const auto field = RecordField(i, index);
+      record->SetField(field.first, field.second);
+    }
+    list->push_back(record);
   }
   return list;
+}
+
+// The same records, laid out as a fragmented heap lays them out.
+ValuePtr ScatteredRecordList(int n) {
+  return ScatteredRecords(n, "Record", kRecordFields, &RecordField);
 }
 
 ValuePtr Doubles(int n) {
@@ -108,14 +125,21 @@ long long DoublesNodes(int n) { return 1 + n; }
 // Every fourth field is an optional with an element of its own.
 long long DefinitionNodes(int n) { return 1 + n + n / 4; }
 
+// Two equal values or definitions, built one after the other.
+template <typename Ptr>
+std::pair<Ptr, Ptr> BuildPair(Ptr (*build)(int), int n) {
+  Ptr first = build(n);
+  return {first, build(n)};
+}
+using ValuePair = std::pair<ValuePtr, ValuePtr>;
+
 template <typename Mode>
 void KestValues(benchmark::State& state, ValuePtr (*build)(int), long long (*nodes)(int)) {
   const int n = static_cast<int>(state.range(0));
-  const ValuePtr first = build(n);
-  const ValuePtr second = build(n);
+  const ValuePair& values = KeptFixture(&BuildPair<ValuePtr>, build, n);
   std::list<Kest::BaseMessage> messages;
   for (auto _ : state) {
-    bool equal = Kest::Data::ValueComparator<Mode>::Compare(first, second, messages);
+    bool equal = Kest::Data::ValueComparator<Mode>::Compare(values.first, values.second, messages);
     benchmark::DoNotOptimize(equal);
   }
   if (!messages.empty()) {
@@ -127,21 +151,20 @@ void KestValues(benchmark::State& state, ValuePtr (*build)(int), long long (*nod
 // The container floor of the list comparison: both lists walked (see walk_floor.hpp).
 void ListFloor(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const ValuePtr first = RecordList(n);
-  const ValuePtr second = RecordList(n);
+  const ValuePair& values = KeptFixture(&BuildPair<ValuePtr>, &RecordList, n);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(WalkFloor(*first) + WalkFloor(*second));
+    benchmark::DoNotOptimize(WalkFloor(*values.first) + WalkFloor(*values.second));
   }
   state.SetItemsProcessed(state.iterations() * ListNodes(n));
 }
 
 void KestDefinitions(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const DefinitionPtr first = WideDefinition(n);
-  const DefinitionPtr second = WideDefinition(n);
+  const auto& definitions = KeptFixture(&BuildPair<DefinitionPtr>, &WideDefinition, n);
   std::list<Kest::BaseMessage> messages;
   for (auto _ : state) {
-    bool equal = Kest::Data::DefinitionComparator::Compare(first, second, messages);
+    bool equal =
+        Kest::Data::DefinitionComparator::Compare(definitions.first, definitions.second, messages);
     benchmark::DoNotOptimize(equal);
   }
   if (!messages.empty()) {
@@ -254,6 +277,7 @@ const bool kRegistered = [] {
   } kest_workloads[] = {
       {"CompareStruct", &WideStruct, &StructNodes},
       {"CompareList", &RecordList, &ListNodes},
+      {"CompareScatteredList", &ScatteredRecordList, &ListNodes},
       {"CompareDoubles", &Doubles, &DoublesNodes},
   };
   for (const auto& w : kest_workloads) {
@@ -276,6 +300,7 @@ const bool kRegistered = [] {
   } json_workloads[] = {
       {"CompareStruct/rapidjson", &JsonWideStruct, &StructNodes, &WideAnchorSizes},
       {"CompareList/rapidjson", &JsonRecordList, &ListNodes, &Sizes},
+      {"CompareScatteredList/rapidjson", &JsonRecordList, &ListNodes, &Sizes},
       {"CompareDoubles/rapidjson", &JsonDoubles, &DoublesNodes, &Sizes},
       {"CompareDefinitions/rapidjson", &JsonWideDefinition, &DefinitionNodes, &WideAnchorSizes},
   };

@@ -7,6 +7,7 @@
 #include <kest/data/values.hpp>
 #include <kest/validation/validator.hpp>
 
+#include "fixtures.hpp"
 #include "walk_floor.hpp"
 
 #ifdef KEST_BENCH_HAVE_RAPIDJSON
@@ -60,40 +61,64 @@ std::shared_ptr<const StructDefinition> FlatDefinition(int fields, std::string& 
   return StructDefinition::GetInstance("Flat", map);
 }
 
-std::shared_ptr<const DataValue> FlatValue(int fields, std::string& document) {
+std::shared_ptr<const DataValue> FlatValue(int fields) {
   auto value = StructValue::GetInstance("Flat");
-  document = "{";
   for (int index = 0; index < fields; ++index) {
     value->SetField(FieldName(index), IntegerValue::GetInstance(index));
+  }
+  return value;
+}
+
+std::string FlatDocument(int fields) {
+  std::string document = "{";
+  for (int index = 0; index < fields; ++index) {
     document += (index ? ",\"" : "\"") + FieldName(index) + "\":" + std::to_string(index);
   }
-  document += "}";
-  return value;
+  return document + "}";
 }
 
 Workload StructWorkload(int fields) {
   Workload workload;
   workload.definition = FlatDefinition(fields, workload.schema);
-  workload.value = FlatValue(fields, workload.document);
+  workload.value = FlatValue(fields);
+  workload.document = FlatDocument(fields);
   workload.nodes = fields + 1;
   return workload;
 }
 
-Workload ListWorkload(int elements) {
+// A list of `elements` flat structures, all but the value.
+Workload ListTexts(int elements) {
   Workload workload;
   std::string element_schema;
   workload.definition = ListDefinition::GetInstance(FlatDefinition(kListFields, element_schema));
   workload.schema = "{\"type\":\"array\",\"items\":" + element_schema + "}";
-  auto list = ListValue::GetInstance();
+  const std::string element_document = FlatDocument(kListFields);
   workload.document = "[";
   for (int index = 0; index < elements; ++index) {
-    std::string element_document;
-    list->push_back(FlatValue(kListFields, element_document));
     workload.document += (index ? "," : "") + element_document;
   }
   workload.document += "]";
-  workload.value = list;
   workload.nodes = 1 + static_cast<std::int64_t>(elements) * (kListFields + 1);
+  return workload;
+}
+
+Workload ListWorkload(int elements) {
+  Workload workload = ListTexts(elements);
+  auto list = ListValue::GetInstance();
+  for (int index = 0; index < elements; ++index) {
+    list->push_back(FlatValue(kListFields));
+  }
+  workload.value = list;
+  return workload;
+}
+
+// The list workload, its records laid out as a fragmented heap lays them out. The JSON
+// documents keep their own layout: their allocator places nodes in blocks of its own.
+Workload ScatteredListWorkload(int elements) {
+  Workload workload = ListTexts(elements);
+  workload.value = ScatteredRecords(elements, "Flat", kListFields, [](int, int index) {
+    return std::make_pair(FieldName(index), IntegerValue::GetInstance(index));
+  });
   return workload;
 }
 
@@ -131,7 +156,7 @@ Workload RecursiveWorkload(int depth) {
 using MakeWorkload = Workload (*)(int);
 
 void KestRun(benchmark::State& state, MakeWorkload make) {
-  const Workload workload = make(static_cast<int>(state.range(0)));
+  const Workload& workload = KeptFixture(make, static_cast<int>(state.range(0)));
   // The holder keeps the recursive definition's target alive.
   const std::shared_ptr<const DataDefinition> definition = workload.definition;
   for (auto _ : state) {
@@ -149,7 +174,7 @@ void KestRun(benchmark::State& state, MakeWorkload make) {
 
 // The container floor of the list workload (see walk_floor.hpp).
 void ListFloor(benchmark::State& state) {
-  const Workload workload = ListWorkload(static_cast<int>(state.range(0)));
+  const Workload& workload = KeptFixture(&ListWorkload, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(WalkFloor(*workload.value));
   }
@@ -158,7 +183,7 @@ void ListFloor(benchmark::State& state) {
 
 #ifdef KEST_BENCH_HAVE_RAPIDJSON
 void RapidJson(benchmark::State& state, MakeWorkload make) {
-  const Workload workload = make(static_cast<int>(state.range(0)));
+  const Workload& workload = KeptFixture(make, static_cast<int>(state.range(0)));
   rapidjson::Document schema_json;
   schema_json.Parse(workload.schema.c_str());
   const rapidjson::SchemaDocument schema(schema_json);
@@ -179,7 +204,7 @@ void RapidJson(benchmark::State& state, MakeWorkload make) {
 
 #ifdef KEST_BENCH_HAVE_VALIJSON
 void Valijson(benchmark::State& state, MakeWorkload make) {
-  const Workload workload = make(static_cast<int>(state.range(0)));
+  const Workload& workload = KeptFixture(make, static_cast<int>(state.range(0)));
   rapidjson::Document schema_json;
   schema_json.Parse(workload.schema.c_str());
   valijson::Schema schema;
@@ -220,6 +245,7 @@ void Register(const char* name, MakeWorkload make, std::int64_t largest) {
 const bool kRegistered = [] {
   Register("ValidateStruct", &StructWorkload, 100000);
   Register("ValidateList", &ListWorkload, 100000);
+  Register("ValidateScatteredList", &ScatteredListWorkload, 100000);
   benchmark::RegisterBenchmark("ValidateList/floor", ListFloor)->RangeMultiplier(10)->Range(10, 100000);
   Register("ValidateRecursive", &RecursiveWorkload, 1000);
   return true;

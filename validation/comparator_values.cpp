@@ -192,12 +192,65 @@ class ValueComparatorHelper : private comparison::WorkQueue<DataValue> {
       comparison::ReportTexts(work, messages, comparison::kSizesNotEqualId, &a, &b);
       return;
     }
+    // Leading pairs of equal scalars or flat records need no visit: the walk would come to
+    // them last, after every other pair, and find nothing in them. One forward pass over
+    // them spares a queued step each.
+    const auto unequal = std::mismatch(a.begin(), a.end(), b.begin(),
+                                       [](const auto& x, const auto& y) {
+                                         return SameScalar(x.get(), y.get()) ||
+                                                SameFlatRecord(x.get(), y.get());
+                                       });
+    if (unequal.first == a.end()) {
+      return;
+    }
     // Every element may be a container that is queued.
     work.reserve(work.size() + a.size());
     // Plain iterators stepped backwards: a reverse iterator steps back on every access.
-    for (auto element = a.end(), other = b.end(); element != a.begin();) {
+    for (auto element = a.end(), other = b.end(); element != unequal.first;) {
       VisitValuePair((--element)->get(), (--other)->get(), work, messages);
     }
+  }
+
+  // Whether both values are set, of one class among the common scalar classes, and hold
+  // equal payloads: a pair whose visit finds nothing.
+  static bool SameScalar(const DataValue* x, const DataValue* y) {
+    return SameScalarOf<IntegerValue, StringValue, DoubleValue, BooleanValue>(x, y);
+  }
+  template <typename... Classes>
+  static bool SameScalarOf(const DataValue* x, const DataValue* y) {
+    if (!x || !y) {
+      return false;
+    }
+    const char* const name = typeid(*x).name();
+    return name == typeid(*y).name() &&
+           ((name == typeid(Classes).name() &&
+             PayloadsEqual(static_cast<const Classes&>(*x).value(),
+                           static_cast<const Classes&>(*y).value())) ||
+            ...);
+  }
+
+  // Whether both values are structures, or both errors, of equal names under the strict
+  // mode and with the same field names, each field pair `SameScalar`.
+  static bool SameFlatRecord(const DataValue* x, const DataValue* y) {
+    if (!x || !y) {
+      return false;
+    }
+    const char* const name = typeid(*x).name();
+    if (name != typeid(*y).name() ||
+        (name != typeid(StructValue).name() && name != typeid(ErrorValue).name())) {
+      return false;
+    }
+    const auto& a = static_cast<const CompoundValue&>(*x);
+    const auto& b = static_cast<const CompoundValue&>(*y);
+    if ((kStrict && !comparison::SameText(a.name(), b.name())) ||
+        a.fields().size() != b.fields().size()) {
+      return false;
+    }
+    return std::equal(a.fields().begin(), a.fields().end(), b.fields().begin(),
+                      [](const auto& p, const auto& q) {
+                        return comparison::SameText(p.first, q.first) &&
+                               SameScalar(p.second.get(), q.second.get());
+                      });
   }
 
   static void CompareCompoundValues(const CompoundValue& a, const CompoundValue& b, Work& work,

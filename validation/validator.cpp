@@ -4,7 +4,9 @@
 
 #include "validation/detail/validator_walk.hpp"
 
+#include <algorithm>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace Kest {
@@ -311,13 +313,71 @@ void VisitEntry(const std::shared_ptr<const DataDefinition>& definition,
   visitor.VisitChain(*definition);
 }
 
+// Whether every field definition is of a class that tests the kind alone.
+bool HasKindTestOnlyFields(const FieldDefinitions& fields) {
+  return std::all_of(fields.begin(), fields.end(), [](const FieldDefinitions::value_type& field) {
+    const DataDefinition* definition = field.second.get();
+    return definition && (IsKindTestOnly(definition->type()) ||
+                          typeid(*definition) == typeid(StringDefinition));
+  });
+}
+
+// Whether `value` is a structure that holds every field of `fields`, each of a kind that
+// fits, and under StrictMatch no other field: one in which the walk would find nothing,
+// given fields that test the kind alone.
+template <typename Match, typename Mode>
+bool IsFittingRecord(const FieldDefinitions& fields, const DataValue* value) {
+  if (!value || value->type().value() != DataType::STRUCTURE) {
+    return false;
+  }
+  const FieldValues& present = static_cast<const CompoundValue&>(*value).fields();
+  if (std::is_same<Match, StrictMatch>::value ? present.size() != fields.size()
+                                              : present.size() < fields.size()) {
+    return false;
+  }
+  auto held = present.begin();
+  for (const auto& field : fields) {
+    int order = -1;
+    // Fields that the definition does not list are passed over.
+    while (held != present.end() && (order = held->first.compare(field.first)) < 0) {
+      ++held;
+    }
+    if (order != 0 || !held->second ||
+        !KindFits<Mode>(field.second->type(), held->second->type())) {
+      return false;
+    }
+    ++held;
+  }
+  return true;
+}
+
+// Lists of flat records are the common case. The leading elements that are fitting
+// records need no visit: the walk would come to them last, after every other element,
+// and find nothing in them. One forward pass over them spares a queued walk each, and
+// steps through memory in the order in which records are usually built.
+template <typename Match, typename Mode>
+ListValue::const_iterator SkipFittingRecords(const DataDefinition* element,
+                                             const ListValue& list) {
+  if (!element || element->type().value() != DataType::STRUCTURE) {
+    return list.begin();
+  }
+  const FieldDefinitions& fields = static_cast<const StructDefinition&>(*element).fields();
+  if (!HasKindTestOnlyFields(fields)) {
+    return list.begin();
+  }
+  return std::find_if_not(list.begin(), list.end(), [&fields](const auto& record) {
+    return IsFittingRecord<Match, Mode>(fields, record.get());
+  });
+}
+
 template <typename Match, typename Mode>
 void CheckListElements(const std::shared_ptr<const DataDefinition>& definition,
                        const DataValue& value, ValidationRun& run) {
   const auto& list = static_cast<const ListValue&>(value);
   const std::shared_ptr<const DataDefinition> element =
       static_cast<const ListDefinition&>(*definition).elementDefinition();
-  for (auto item = ReverseCursor(list); !item.AtEnd(); item.Advance()) {
+  const auto unchecked = SkipFittingRecords<Match, Mode>(element.get(), list);
+  for (auto item = ReverseCursor(unchecked, list.end()); !item.AtEnd(); item.Advance()) {
     VisitEntry<Match, Mode>(element, ValidationEntry{(*item)->get()}, run);
   }
 }

@@ -518,6 +518,81 @@ TEST(ValueComparatorTest, CompoundsWalkFromTheGreatestFieldName) {
   });
 }
 
+// Leading pairs of equal scalars or flat records are passed over without a visit. Behind
+// an equal nested pair, which is never passed over, every pair is visited, and the report
+// must be the same.
+TEST(ValueComparatorTest, EqualLeadingRecordsLeaveTheReportAsItWas) {
+  using namespace values;
+  const auto record = [](long long id, const ValuePtr& score) {
+    return Struct("R", {{"id", Int(id)}, {"name", Str("n")}, {"score", score}});
+  };
+  const ValuePtr same = record(1, Dbl(0.5));
+  const struct {
+    const char* name;
+    std::vector<ValuePtr> first;
+    std::vector<ValuePtr> second;
+  } rows[] = {
+      {"all equal", {same, record(2, Dbl(1)), Int(3)}, {same, record(2, Dbl(1)), Int(3)}},
+      {"doubles within the tolerance", {record(1, Dbl(1))}, {record(1, Dbl(1 + 1e-9))}},
+      {"payloads differ after equal records",
+       {same, same, record(3, Dbl(1)), same, record(5, Dbl(1))},
+       {same, same, record(3, Dbl(2)), same, record(6, Dbl(1))}},
+      {"scalars differ after equal records",
+       {same, Int(1), Str("a"), Int(2)},
+       {same, Int(1), Str("b"), Int(3)}},
+      {"kinds differ", {same, record(1, Int(1))}, {same, record(1, Dbl(1))}},
+      // Alike in their bits, not in their kinds.
+      {"zero against zero", {same, record(1, Int(0)), Int(0)}, {same, record(1, Dbl(0)), Dbl(0)}},
+      {"names differ", {same, same}, {same, Struct("Q", {{"id", Int(1)}})}},
+      {"field names differ",
+       {same, Struct("R", {{"a", Int(1)}})},
+       {same, Struct("R", {{"b", Int(1)}})}},
+      {"field counts differ",
+       {same, Struct("R", {{"a", Int(1)}})},
+       {same, Struct("R", {{"a", Int(1)}, {"b", Int(2)}})}},
+      {"structure against error",
+       {same, Struct("R", {{"a", Int(1)}})},
+       {same, Error("R", {{"a", Int(2)}})}},
+      {"empty fields and elements",
+       {same, Struct("R", {{"a", nullptr}}), nullptr, Struct("R", {{"a", Int(1)}})},
+       {same, Struct("R", {{"a", nullptr}}), nullptr, Struct("R", {{"a", nullptr}})}},
+      {"a container field",
+       {same, Struct("R", {{"a", List({Int(1)})}}), record(2, Dbl(1))},
+       {same, Struct("R", {{"a", List({Int(2)})}}), record(2, Dbl(3))}},
+  };
+  const auto compare = [](auto mode, const std::vector<ValuePtr>& first,
+                          const std::vector<ValuePtr>& second, bool behind_nested) {
+    const ValuePtr nested = List({List({Int(0)})});
+    const auto list = [&](const std::vector<ValuePtr>& elements) {
+      auto value = ListValue::GetInstance();
+      if (behind_nested) {
+        value->push_back(nested);
+      }
+      value->insert(value->end(), elements.begin(), elements.end());
+      return ValuePtr(value);
+    };
+    std::list<Kest::BaseMessage> messages;
+    ValueComparator<decltype(mode)>::Compare(list(first), list(second), messages);
+    std::vector<std::string> texts;
+    for (const auto& message : messages) {
+      texts.push_back(message.id + "|" + message.default_message);
+    }
+    return texts;
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(compare(CompModeLoose(), row.first, row.second, false),
+              compare(CompModeLoose(), row.first, row.second, true));
+    EXPECT_EQ(compare(CompModeStrict(), row.first, row.second, false),
+              compare(CompModeStrict(), row.first, row.second, true));
+  }
+  // Behind the equal records, the first unequal one reports and drops the rest.
+  RunCases({{"the first unequal record behind equal ones",
+             List({same, same, record(3, Dbl(1)), record(4, Dbl(1))}),
+             List({same, same, record(3, Dbl(2)), record(5, Dbl(1))}),
+             {{kNotEqual, "Values not equal <DOUBLE>: 1.000000 != 2.000000"}}}});
+}
+
 TEST(ValueComparatorTest, ModesDifferInKindsAndNames) {
   using namespace values;
   const ValuePtr structure = Struct("S", {{"a", Int(1)}});

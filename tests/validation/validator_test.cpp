@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/logic/tribool.hpp>
+#include <boost/optional.hpp>
 
 #include <functional>
 #include <initializer_list>
@@ -459,6 +460,78 @@ TEST(ValidatorCompound, AtOnceReportsHideFieldsQueuedBeforeThem) {
   EXPECT_EQ(Outcome(Instance::LoosePermissive, StructDef("S", {{"a", Int()}, {"b", inner}}),
                     Struct("S", {{"a", S("outer")}, {"b", Struct("In", {{"x", S("inner")}})}})),
             (Report{Msg(kMismatch, "INTEGER", "outer")}));
+}
+
+// --- lists of records ------------------------------------------------------------------
+
+// Records with fields that test the kind alone. Leading records that fit are passed over
+// without a visit, so the elements are checked both directly and behind a reference,
+// whose target is always visited element by element.
+TEST(ValidatorRecordLists, ReportAsIfEveryRecordWereVisited) {
+  const auto record =
+      StructDef("R", {{"id", Int()}, {"name", Str()}, {"data", BlobDefinition::GetInstance()}});
+  const auto fitting = [](long long id) {
+    return Struct("R", {{"id", I(id)}, {"name", S("n")}, {"data", BlobValue::GetInstance()}});
+  };
+  // A fitting record with `field` set to `value` or, with no value, taken out.
+  const auto changed = [&fitting](const std::string& field, const boost::optional<Val>& value) {
+    auto copy = std::make_shared<StructValue>(static_cast<const StructValue&>(*fitting(9)));
+    if (value) {
+      copy->SetField(field, *value);
+    } else {
+      copy->fields().erase(field);
+    }
+    return Val(copy);
+  };
+  auto error = ErrorValue::GetInstance("R");
+  error->fields() = static_cast<const StructValue&>(*fitting(1)).fields();
+  const struct {
+    const char* name;
+    std::vector<Val> elements;
+  } rows[] = {
+      {"all fit", {fitting(1), fitting(2), fitting(3)}},
+      {"misfitting kinds after fitting records",
+       {fitting(1), fitting(2), changed("id", S("x")), fitting(3), changed("name", I(4))}},
+      {"a missing field", {fitting(1), changed("name", boost::none), fitting(2)}},
+      {"an extra field", {fitting(1), changed("z", I(1)), fitting(2)}},
+      {"an extra unset optional", {fitting(1), changed("z", Unset())}},
+      {"a string standing for a blob", {fitting(1), changed("data", S("b"))}},
+      {"an empty field", {fitting(1), changed("name", Val(nullptr)), fitting(2)}},
+      {"an element that is no structure", {fitting(1), I(5), fitting(2), S("s")}},
+      {"an error value", {fitting(1), error, fitting(2)}},
+      {"the misfit first", {changed("id", D(1.5)), fitting(1), fitting(2)}},
+  };
+  const Def direct = ListOf(record);
+  const Def referenced = ListOf(StructRefDefinition::GetInstance(record));
+  for (const auto& row : rows) {
+    auto list = ListValue::GetInstance();
+    list->assign(row.elements.begin(), row.elements.end());
+    for (const Instance instance : kAllInstances) {
+      SCOPED_TRACE(std::string(row.name) + " " + NameOf(instance));
+      EXPECT_EQ(Outcome(instance, direct, list), Outcome(instance, referenced, list));
+    }
+  }
+  // Behind the fitting records, the first misfit reports and drops the walks queued after
+  // it; an element that is no structure reports at once, before any walk.
+  EXPECT_EQ(Outcome(Instance::StrictPermissive, direct,
+                    Items({fitting(1), fitting(2), changed("id", S("x")), changed("name", I(4))})),
+            Mismatch(Int(), S("x")));
+  EXPECT_EQ(Outcome(Instance::StrictPermissive, direct,
+                    Items({fitting(1), changed("z", I(1)), I(5)})),
+            (Report{Msg(kMismatch, Text(record), "5"),
+                    Msg(kExtra, "z", Text(record), Text(changed("z", I(1))))}));
+  EXPECT_EQ(Outcome(Instance::LooseStrict, direct, Items({fitting(1), nullptr, fitting(2)})),
+            (Report{Msg(kMismatch, Text(record), "<unset>")}));
+}
+
+TEST(ValidatorRecordLists, HostPredicatesOfRecordFieldsAreAsked) {
+  const Def list = ListOf(StructDef("R", {{"kind", OneOf({"a"})}}));
+  for (const Instance instance : kAllInstances) {
+    SCOPED_TRACE(NameOf(instance));
+    EXPECT_EQ(Outcome(instance, list,
+                      Items({Struct("R", {{"kind", S("a")}}), Struct("R", {{"kind", S("b")}})})),
+              Report{Msg(kUnknown, "b")});
+  }
 }
 
 // --- structure references --------------------------------------------------------------

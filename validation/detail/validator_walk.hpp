@@ -13,6 +13,7 @@
 #endif
 
 #include <cstddef>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
@@ -144,6 +145,12 @@ class LookaheadCursor {
 template <typename Sequence>
 LookaheadCursor<typename Sequence::const_reverse_iterator> ReverseCursor(const Sequence& sequence) {
   return {sequence.rbegin(), sequence.rend()};
+}
+
+// From the element before `last` back to `first`.
+template <typename Iterator>
+LookaheadCursor<std::reverse_iterator<Iterator>> ReverseCursor(Iterator first, Iterator last) {
+  return {std::reverse_iterator<Iterator>(last), std::reverse_iterator<Iterator>(first)};
 }
 
 // Appends one catalogue message and drops the pending work, so that nothing queued before
