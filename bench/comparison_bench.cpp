@@ -148,12 +148,13 @@ void KestValues(benchmark::State& state, ValuePtr (*build)(int), long long (*nod
   state.SetItemsProcessed(state.iterations() * nodes(n));
 }
 
-// The container floor of the list comparison: both lists walked (see walk_floor.hpp).
-void ListFloor(benchmark::State& state) {
+// The container floor of the list comparison: both lists walked side by side (see
+// walk_floor.hpp).
+void ListFloor(benchmark::State& state, ValuePtr (*build)(int)) {
   const int n = static_cast<int>(state.range(0));
-  const ValuePair& values = KeptFixture(&BuildPair<ValuePtr>, &RecordList, n);
+  const ValuePair& values = KeptFixture(&BuildPair<ValuePtr>, build, n);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(WalkFloor(*values.first) + WalkFloor(*values.second));
+    benchmark::DoNotOptimize(WalkFloor(*values.first, *values.second));
   }
   state.SetItemsProcessed(state.iterations() * ListNodes(n));
 }
@@ -290,7 +291,9 @@ const bool kRegistered = [] {
         ->Apply(Sizes);
   }
   benchmark::RegisterBenchmark("CompareDefinitions/kest", &KestDefinitions)->Apply(Sizes);
-  benchmark::RegisterBenchmark("CompareList/floor", &ListFloor)->Apply(Sizes);
+  benchmark::RegisterBenchmark("CompareList/floor", &ListFloor, &RecordList)->Apply(Sizes);
+  benchmark::RegisterBenchmark("CompareScatteredList/floor", &ListFloor, &ScatteredRecordList)
+      ->Apply(Sizes);
 #ifdef KEST_BENCH_HAVE_RAPIDJSON
   const struct {
     const char* name;

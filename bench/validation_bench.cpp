@@ -173,8 +173,8 @@ void KestRun(benchmark::State& state, MakeWorkload make) {
 }
 
 // The container floor of the list workload (see walk_floor.hpp).
-void ListFloor(benchmark::State& state) {
-  const Workload& workload = KeptFixture(&ListWorkload, static_cast<int>(state.range(0)));
+void ListFloor(benchmark::State& state, MakeWorkload make) {
+  const Workload& workload = KeptFixture(make, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(WalkFloor(*workload.value));
   }
@@ -246,7 +246,12 @@ const bool kRegistered = [] {
   Register("ValidateStruct", &StructWorkload, 100000);
   Register("ValidateList", &ListWorkload, 100000);
   Register("ValidateScatteredList", &ScatteredListWorkload, 100000);
-  benchmark::RegisterBenchmark("ValidateList/floor", ListFloor)->RangeMultiplier(10)->Range(10, 100000);
+  benchmark::RegisterBenchmark("ValidateList/floor", ListFloor, &ListWorkload)
+      ->RangeMultiplier(10)
+      ->Range(10, 100000);
+  benchmark::RegisterBenchmark("ValidateScatteredList/floor", ListFloor, &ScatteredListWorkload)
+      ->RangeMultiplier(10)
+      ->Range(10, 100000);
   Register("ValidateRecursive", &RecursiveWorkload, 1000);
   return true;
 }();

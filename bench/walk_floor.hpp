@@ -19,3 +19,23 @@ inline std::size_t WalkFloor(const Kest::Data::DataValue& list) {
   }
   return sum;
 }
+
+// Two lists of as many structures, stepped through side by side as a comparison steps
+// through them.
+inline std::size_t WalkFloor(const Kest::Data::DataValue& first,
+                             const Kest::Data::DataValue& second) {
+  const auto& others = static_cast<const Kest::Data::ListValue&>(second);
+  std::size_t sum = 0;
+  auto other = others.begin();
+  for (const auto& element : static_cast<const Kest::Data::ListValue&>(first)) {
+    const auto& fields = static_cast<const Kest::Data::CompoundValue&>(*element).fields();
+    const auto& other_fields = static_cast<const Kest::Data::CompoundValue&>(**other++).fields();
+    auto other_field = other_fields.begin();
+    for (const auto& field : fields) {
+      sum += field.first.size() + field.second->type().value() + other_field->first.size() +
+             other_field->second->type().value();
+      ++other_field;
+    }
+  }
+  return sum;
+}
