@@ -4,6 +4,7 @@
 #include <kest/data/values.hpp>
 
 #include "validation/detail/comparator_support.hpp"
+#include "validation/detail/lookahead_cursor.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -194,19 +195,22 @@ class ValueComparatorHelper : private comparison::WorkQueue<DataValue> {
     }
     // Leading pairs of equal scalars or flat records need no visit: the walk would come to
     // them last, after every other pair, and find nothing in them. One forward pass over
-    // them spares a queued step each.
-    const auto unequal = std::mismatch(a.begin(), a.end(), b.begin(),
-                                       [](const auto& x, const auto& y) {
-                                         return SameScalar(x.get(), y.get()) ||
-                                                SameFlatRecord(x.get(), y.get());
-                                       });
-    if (unequal.first == a.end()) {
+    // them, asking for the pairs a few places ahead, spares a queued step each.
+    detail::LookaheadCursor<ListValue::const_iterator> x(a.begin(), a.end());
+    detail::LookaheadCursor<ListValue::const_iterator> y(b.begin(), b.end());
+    while (!x.AtEnd() && (SameScalar((*x)->get(), (*y)->get()) ||
+                          SameFlatRecord((*x)->get(), (*y)->get()))) {
+      x.Advance();
+      y.Advance();
+    }
+    const auto unequal = *x;
+    if (unequal == a.end()) {
       return;
     }
     // Every element may be a container that is queued.
     work.reserve(work.size() + a.size());
     // Plain iterators stepped backwards: a reverse iterator steps back on every access.
-    for (auto element = a.end(), other = b.end(); element != unequal.first;) {
+    for (auto element = a.end(), other = b.end(); element != unequal;) {
       VisitValuePair((--element)->get(), (--other)->get(), work, messages);
     }
   }

@@ -354,7 +354,8 @@ bool IsFittingRecord(const FieldDefinitions& fields, const DataValue* value) {
 // Lists of flat records are the common case. The leading elements that are fitting
 // records need no visit: the walk would come to them last, after every other element,
 // and find nothing in them. One forward pass over them spares a queued walk each, and
-// steps through memory in the order in which records are usually built.
+// steps through memory in the order in which records are usually built, asking for the
+// records a few places ahead.
 template <typename Match, typename Mode>
 ListValue::const_iterator SkipFittingRecords(const DataDefinition* element,
                                              const ListValue& list) {
@@ -365,9 +366,11 @@ ListValue::const_iterator SkipFittingRecords(const DataDefinition* element,
   if (!HasKindTestOnlyFields(fields)) {
     return list.begin();
   }
-  return std::find_if_not(list.begin(), list.end(), [&fields](const auto& record) {
-    return IsFittingRecord<Match, Mode>(fields, record.get());
-  });
+  LookaheadCursor<ListValue::const_iterator> record(list.begin(), list.end());
+  while (!record.AtEnd() && IsFittingRecord<Match, Mode>(fields, (*record)->get())) {
+    record.Advance();
+  }
+  return *record;
 }
 
 template <typename Match, typename Mode>

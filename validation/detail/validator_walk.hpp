@@ -8,18 +8,14 @@
 #include <boost/container/small_vector.hpp>
 #include <boost/utility/string_view.hpp>
 
-#if defined(_MSC_VER) && !defined(__clang__)
-#include <xmmintrin.h>
-#endif
-
 #include <cstddef>
-#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
 
 #include "data/detail/unset_text.hpp"
 #include "validation/detail/cycle_guard.hpp"
+#include "validation/detail/lookahead_cursor.hpp"
 #include "validation/detail/message_ids.hpp"
 
 // The state of one validation run and the rules that do not depend on the match kind or
@@ -31,6 +27,8 @@ namespace DataValidatorHelper {
 using detail::kTypeMismatchId;
 using detail::CycleGuard;
 using detail::DefinitionText;
+using detail::LookaheadCursor;
+using detail::ReverseCursor;
 using Kest::detail::kCaseIsNotSetId;
 using Kest::detail::kCaseIsSetId;
 using Kest::detail::kCaseNoTagId;
@@ -89,69 +87,6 @@ struct ValidationRun {
   const std::size_t startCount;
   bool problemFound = false;
 };
-
-// Tells the processor that `object` is about to be read.
-inline void Prefetch(const void* object) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(object);
-#elif defined(_MSC_VER)
-  _mm_prefetch(static_cast<const char*>(object), _MM_HINT_T0);
-#endif
-}
-
-// What a field or a list element holds.
-template <typename Key, typename Held>
-const Held* HeldBy(const std::pair<const Key, std::shared_ptr<const Held>>& field) {
-  return field.second.get();
-}
-inline const DataValue* HeldBy(const std::shared_ptr<const DataValue>& element) {
-  return element.get();
-}
-
-// Walks fields, field definitions or list elements while asking for what they hold a few
-// places ahead, so that the cache misses of the at-once visits overlap instead of waiting
-// one behind another.
-template <typename Iterator>
-class LookaheadCursor {
- public:
-  LookaheadCursor(Iterator begin, Iterator end) : current_(begin), ahead_(begin), end_(end) {
-    for (int step = 0; step < kDistance; ++step) {
-      Touch();
-    }
-  }
-
-  bool AtEnd() const { return current_ == end_; }
-  const Iterator& operator*() const { return current_; }
-  void Advance() {
-    ++current_;
-    Touch();
-  }
-
- private:
-  static constexpr int kDistance = 4;
-
-  void Touch() {
-    if (ahead_ != end_) {
-      Prefetch(HeldBy(*ahead_));
-      ++ahead_;
-    }
-  }
-
-  Iterator current_;
-  Iterator ahead_;
-  const Iterator end_;
-};
-
-template <typename Sequence>
-LookaheadCursor<typename Sequence::const_reverse_iterator> ReverseCursor(const Sequence& sequence) {
-  return {sequence.rbegin(), sequence.rend()};
-}
-
-// From the element before `last` back to `first`.
-template <typename Iterator>
-LookaheadCursor<std::reverse_iterator<Iterator>> ReverseCursor(Iterator first, Iterator last) {
-  return {std::reverse_iterator<Iterator>(last), std::reverse_iterator<Iterator>(first)};
-}
 
 // Appends one catalogue message and drops the pending work, so that nothing queued before
 // a report runs after it. Message texts are built only here, once a problem is found.
