@@ -285,12 +285,14 @@ TEST(Gzip, TheTestBombIsAValidMember) {
 #endif
 #endif
 
+#ifndef KEST_TEST_ASAN
 std::size_t MappedBytes() {
   std::ifstream statm("/proc/self/statm");
   std::size_t pages = 0;
   statm >> pages;
   return pages * 4096;
 }
+#endif
 
 // Run in a child whose address space cannot hold the bomb's text: the plain form fails to
 // allocate, the limited form refuses the bomb with room to spare, and a tiny member whose
