@@ -233,8 +233,21 @@ class ValueComparatorHelper : private comparison::WorkQueue<DataValue> {
             ...);
   }
 
+  // Whether both values are optional values, both unset or both set to `SameScalar`
+  // contents.
+  static bool SameOptionalScalar(const DataValue* x, const DataValue* y) {
+    const char* const optional = typeid(OptionalValue).name();
+    if (!x || !y || typeid(*x).name() != optional || typeid(*y).name() != optional) {
+      return false;
+    }
+    const auto& a = static_cast<const OptionalValue&>(*x);
+    const auto& b = static_cast<const OptionalValue&>(*y);
+    return a.isSet() == b.isSet() && (!a.isSet() || SameScalar(a.value().get(), b.value().get()));
+  }
+
   // Whether both values are structures, or both errors, of equal names under the strict
-  // mode and with the same field names, each field pair `SameScalar`.
+  // mode and with the same field names, each field pair `SameScalar` or
+  // `SameOptionalScalar`.
   static bool SameFlatRecord(const DataValue* x, const DataValue* y) {
     if (!x || !y) {
       return false;
@@ -253,7 +266,8 @@ class ValueComparatorHelper : private comparison::WorkQueue<DataValue> {
     return std::equal(a.fields().begin(), a.fields().end(), b.fields().begin(),
                       [](const auto& p, const auto& q) {
                         return comparison::SameText(p.first, q.first) &&
-                               SameScalar(p.second.get(), q.second.get());
+                               (SameScalar(p.second.get(), q.second.get()) ||
+                                SameOptionalScalar(p.second.get(), q.second.get()));
                       });
   }
 

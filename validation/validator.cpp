@@ -2,9 +2,11 @@
 
 #include <kest/data/definition_visitors.hpp>
 
+#include <boost/container/small_vector.hpp>
+
 #include "validation/detail/validator_walk.hpp"
 
-#include <algorithm>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -313,42 +315,90 @@ void VisitEntry(const std::shared_ptr<const DataDefinition>& definition,
   visitor.VisitChain(*definition);
 }
 
-// Whether every field definition is of a class that tests the kind alone.
-bool HasKindTestOnlyFields(const FieldDefinitions& fields) {
-  return std::all_of(fields.begin(), fields.end(), [](const FieldDefinitions::value_type& field) {
+// What one field of a record must hold for the walk to find nothing in it: a value of a
+// kind that fits `kind`, or, for an optional field, also nothing, an unset optional value
+// or an optional value set to such a value.
+struct PlainFieldRule {
+  const std::string* name;
+  DataType kind;
+  bool optional;
+};
+using PlainFieldRules = boost::container::small_vector<PlainFieldRule, 16>;
+
+// Whether every field definition is of a class that tests the kind alone, directly or as
+// the content of an optional; if so, `rules` receives their rules in field order.
+bool MakePlainFieldRules(const FieldDefinitions& fields, PlainFieldRules& rules) {
+  for (const auto& field : fields) {
     const DataDefinition* definition = field.second.get();
-    return definition && (IsKindTestOnly(definition->type()) ||
-                          typeid(*definition) == typeid(StringDefinition));
-  });
+    const bool optional = definition && typeid(*definition) == typeid(OptionalDefinition);
+    // Owned by the optional definition, which the list definition holds.
+    std::shared_ptr<const DataDefinition> content;
+    if (optional) {
+      content = static_cast<const OptionalDefinition&>(*definition).elementDefinition();
+      definition = content.get();
+    }
+    if (!definition || !(IsKindTestOnly(definition->type()) ||
+                         typeid(*definition) == typeid(StringDefinition))) {
+      return false;
+    }
+    rules.push_back(PlainFieldRule{&field.first, definition->type(), optional});
+  }
+  return true;
 }
 
-// Whether `value` is a structure that holds every field of `fields`, each of a kind that
-// fits, and under StrictMatch no other field: one in which the walk would find nothing,
-// given fields that test the kind alone.
+template <typename Mode>
+bool FitsPlainField(const PlainFieldRule& rule, const DataValue* value) {
+  if (!value) {
+    return false;
+  }
+  const DataType code = value->type();
+  if (!rule.optional) {
+    return KindFits<Mode>(rule.kind, code);
+  }
+  if (code.value() != DataType::OPTIONAL) {
+    // The permissive mode lets a plain value stand for the optional's content.
+    return kPermissive<Mode> && KindFits<Mode>(rule.kind, code);
+  }
+  const auto& optional = static_cast<const OptionalValue&>(*value);
+  if (!optional.isSet()) {
+    return true;
+  }
+  const std::shared_ptr<const DataValue> content = optional.value();
+  return content && KindFits<Mode>(rule.kind, content->type());
+}
+
+// Whether `value` is a structure whose fields all fit `rules`, with every field that is
+// not optional present and, under StrictMatch, no field the rules do not name: one in
+// which the walk would find nothing.
 template <typename Match, typename Mode>
-bool IsFittingRecord(const FieldDefinitions& fields, const DataValue* value) {
+bool IsFittingRecord(const PlainFieldRules& rules, const DataValue* value) {
   if (!value || value->type().value() != DataType::STRUCTURE) {
     return false;
   }
+  constexpr bool kStrictMatch = std::is_same<Match, StrictMatch>::value;
   const FieldValues& present = static_cast<const CompoundValue&>(*value).fields();
-  if (std::is_same<Match, StrictMatch>::value ? present.size() != fields.size()
-                                              : present.size() < fields.size()) {
-    return false;
-  }
   auto held = present.begin();
-  for (const auto& field : fields) {
-    int order = -1;
-    // Fields that the definition does not list are passed over.
-    while (held != present.end() && (order = held->first.compare(field.first)) < 0) {
+  for (const PlainFieldRule& rule : rules) {
+    int order = 1;
+    while (held != present.end() && (order = held->first.compare(*rule.name)) < 0) {
+      // A field the definition does not list: passed over, unless it would be checked.
+      if (kStrictMatch) {
+        return false;
+      }
       ++held;
     }
-    if (order != 0 || !held->second ||
-        !KindFits<Mode>(field.second->type(), held->second->type())) {
+    if (held == present.end() || order != 0) {
+      if (!rule.optional) {
+        return false;
+      }
+      continue;
+    }
+    if (!FitsPlainField<Mode>(rule, held->second.get())) {
       return false;
     }
     ++held;
   }
-  return true;
+  return !kStrictMatch || held == present.end();
 }
 
 // Lists of flat records are the common case. The leading elements that are fitting
@@ -359,15 +409,13 @@ bool IsFittingRecord(const FieldDefinitions& fields, const DataValue* value) {
 template <typename Match, typename Mode>
 ListValue::const_iterator SkipFittingRecords(const DataDefinition* element,
                                              const ListValue& list) {
-  if (!element || element->type().value() != DataType::STRUCTURE) {
-    return list.begin();
-  }
-  const FieldDefinitions& fields = static_cast<const StructDefinition&>(*element).fields();
-  if (!HasKindTestOnlyFields(fields)) {
+  PlainFieldRules rules;
+  if (!element || element->type().value() != DataType::STRUCTURE ||
+      !MakePlainFieldRules(static_cast<const StructDefinition&>(*element).fields(), rules)) {
     return list.begin();
   }
   LookaheadCursor<ListValue::const_iterator> record(list.begin(), list.end());
-  while (!record.AtEnd() && IsFittingRecord<Match, Mode>(fields, (*record)->get())) {
+  while (!record.AtEnd() && IsFittingRecord<Match, Mode>(rules, (*record)->get())) {
     record.Advance();
   }
   return *record;

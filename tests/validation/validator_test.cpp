@@ -468,8 +468,10 @@ TEST(ValidatorCompound, AtOnceReportsHideFieldsQueuedBeforeThem) {
 // without a visit, so the elements are checked both directly and behind a reference,
 // whose target is always visited element by element.
 TEST(ValidatorRecordLists, ReportAsIfEveryRecordWereVisited) {
-  const auto record =
-      StructDef("R", {{"id", Int()}, {"name", Str()}, {"data", BlobDefinition::GetInstance()}});
+  const auto record = StructDef("R", {{"id", Int()},
+                                      {"name", Str()},
+                                      {"data", BlobDefinition::GetInstance()},
+                                      {"note", Opt(Str())}});
   const auto fitting = [](long long id) {
     return Struct("R", {{"id", I(id)}, {"name", S("n")}, {"data", BlobValue::GetInstance()}});
   };
@@ -500,6 +502,12 @@ TEST(ValidatorRecordLists, ReportAsIfEveryRecordWereVisited) {
       {"an element that is no structure", {fitting(1), I(5), fitting(2), S("s")}},
       {"an error value", {fitting(1), error, fitting(2)}},
       {"the misfit first", {changed("id", D(1.5)), fitting(1), fitting(2)}},
+      {"optional fields unset, set, or plain",
+       {fitting(1), changed("note", Unset()), changed("note", Set(S("x"))), changed("note", S("y")),
+        fitting(2)}},
+      {"misfitting optional fields",
+       {fitting(1), changed("note", Set(I(1))), changed("note", Set(nullptr)),
+        changed("note", Val(nullptr)), changed("note", Set(Unset())), changed("note", I(2))}},
   };
   const Def direct = ListOf(record);
   const Def referenced = ListOf(StructRefDefinition::GetInstance(record));
@@ -516,21 +524,35 @@ TEST(ValidatorRecordLists, ReportAsIfEveryRecordWereVisited) {
   EXPECT_EQ(Outcome(Instance::StrictPermissive, direct,
                     Items({fitting(1), fitting(2), changed("id", S("x")), changed("name", I(4))})),
             Mismatch(Int(), S("x")));
-  EXPECT_EQ(Outcome(Instance::StrictPermissive, direct,
-                    Items({fitting(1), changed("z", I(1)), I(5)})),
+  auto extra = std::make_shared<StructValue>(static_cast<const StructValue&>(*fitting(1)));
+  extra->SetField("note", Unset());
+  extra->SetField("z", I(1));
+  EXPECT_EQ(Outcome(Instance::StrictPermissive, direct, Items({fitting(1), extra, I(5)})),
             (Report{Msg(kMismatch, Text(record), "5"),
-                    Msg(kExtra, "z", Text(record), Text(changed("z", I(1))))}));
+                    Msg(kExtra, "z", Text(record), Text(Val(extra)))}));
   EXPECT_EQ(Outcome(Instance::LooseStrict, direct, Items({fitting(1), nullptr, fitting(2)})),
             (Report{Msg(kMismatch, Text(record), "<unset>")}));
 }
 
 TEST(ValidatorRecordLists, HostPredicatesOfRecordFieldsAreAsked) {
   const Def list = ListOf(StructDef("R", {{"kind", OneOf({"a"})}}));
+  int asked = 0;
+  const Def withCase = ListOf(StructDef(
+      "R", {{"tag", Str()},
+            {"value", UnionCaseDefinition::GetInstance(Int(), "tag", [&asked](const std::string&) {
+               ++asked;
+               return boost::logic::tribool(boost::logic::indeterminate);
+             })}}));
+  const Val cases = Items({Struct("R", {{"tag", S("a")}, {"value", Set(I(1))}}),
+                           Struct("R", {{"tag", S("b")}, {"value", Set(I(2))}})});
   for (const Instance instance : kAllInstances) {
     SCOPED_TRACE(NameOf(instance));
     EXPECT_EQ(Outcome(instance, list,
                       Items({Struct("R", {{"kind", S("a")}}), Struct("R", {{"kind", S("b")}})})),
               Report{Msg(kUnknown, "b")});
+    asked = 0;
+    Outcome(instance, withCase, cases);
+    EXPECT_EQ(asked, 2);
   }
 }
 
