@@ -30,9 +30,10 @@ void AsyncActivation::callObserver(std::shared_ptr<Api::CallObserver>&& observer
     return;
   }
   callObserver_->start(kStartArgument);
-  const auto interfaceId = methodId->interfaceId();
+  // Without a method identifier the call is still announced, under empty names.
+  const auto interfaceId = methodId ? methodId->interfaceId() : nullptr;
   callObserver_->resourceId(interfaceId ? interfaceId->name : std::string());
-  callObserver_->operationId(methodId->ToString());
+  callObserver_->operationId(methodId ? methodId->ToString() : std::string());
   if (auto client = detail::ClientAddressOfActivation(*this)) {
     callObserver_->clientAddress(std::move(*client));
   }

@@ -81,6 +81,10 @@ std::shared_ptr<const Core::MethodResult> ApiMethodHelper::ValidateError(
     const std::string& methodName,
     const std::list<std::shared_ptr<const DataDefinition>>& definitions,
     const std::shared_ptr<const Data::ErrorValue>& error) {
+  if (!error) {
+    return ErrorResult(StandardErrors::internalServerError,
+                       {Message<CoreTag>(Kest::detail::kInvalidErrorId, methodName, "")});
+  }
   const std::string& name = error->name();
   std::shared_ptr<const DataDefinition> candidate = FirstNamed(definitions, name);
   if (!candidate) {

@@ -111,6 +111,9 @@ bool Helper::Update(const std::shared_ptr<HeaderRange>& headers,
   if (!headers) {
     return true;
   }
+  if (!methodId) {
+    return false;
+  }
   const std::string& methodName = methodId->methodName();
   const std::shared_ptr<const Core::InterfaceIdentifier> interfaceId = methodId->interfaceId();
   const boost::string_view interfaceName =

@@ -58,6 +58,9 @@ std::shared_ptr<RequestHelper::Headers> RequestHelper::ExtractHeaders(
     const std::shared_ptr<const Core::MethodIdentifier>& methodId,
     const std::shared_ptr<Core::AsyncActivation>& activation, const HeaderFunction& extra) {
   auto headers = std::make_shared<Headers>();
+  if (!methodId) {
+    return headers;
+  }
   Append(*headers, Text(Names::operation()), methodId->methodName());
   const auto interfaceId = methodId->interfaceId();
   Append(*headers, Text(Names::service()), interfaceId ? interfaceId->name : std::string());

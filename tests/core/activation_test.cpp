@@ -198,6 +198,15 @@ TEST(AsyncActivationTest, ObserverHearsUserNamesAndResourceIds) {
   EXPECT_EQ(activation->authData()->type().value(), 9u);
 }
 
+TEST(AsyncActivationTest, ACallWithoutMethodIdIsAnnouncedUnderEmptyNames) {
+  const auto activation = NewActivation();
+  const auto observer = RecordingObserver::Make();
+  activation->callObserver(observer, nullptr);
+  EXPECT_EQ(activation->callObserver(), observer);
+  EXPECT_EQ(observer->calls,
+            (std::vector<std::string>{"start(1)", "resourceId()", "operationId()"}));
+}
+
 TEST(AsyncActivationTest, AnEmptyObserverDetachesQuietly) {
   const auto activation = NewActivation();
   const auto observer = RecordingObserver::Make();

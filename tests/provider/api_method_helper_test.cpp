@@ -171,6 +171,18 @@ TEST(ApiMethodHelper, ValidateErrorAcceptsDeclaredAndStandardErrors) {
             "Invalid error for method: m -> demo.overflow");
 }
 
+TEST(ApiMethodHelper, AnEmptyErrorFitsNothing) {
+  const auto declared = ErrorDefinition::GetInstance("demo.overflow");
+  for (const auto& definitions :
+       {std::list<DefinitionPtr>{}, std::list<DefinitionPtr>{declared, nullptr}}) {
+    const auto result = ApiMethodHelper::ValidateError("m", definitions, nullptr);
+    ASSERT_TRUE(result->error());
+    EXPECT_EQ(result->error()->name(), "com.brenik.kest.std.errors.internal_server_error");
+    EXPECT_EQ(Ids(result), std::vector<std::string>{"kest.invoke.invalid.error"});
+    EXPECT_EQ(FirstText(result), "Invalid error for method: m -> ");
+  }
+}
+
 TEST(ApiMethodHelper, UnreadableMessagesAreDroppedWhole) {
   const auto error = ErrorValue::Create("demo.failure", {Kest::BaseMessage("demo.ok", "fine")});
   auto list = ListValue::GetInstance(ListValue::Kind::NativeSequence);

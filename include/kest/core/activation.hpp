@@ -91,7 +91,8 @@ class KEST_API AsyncActivation {
   }
   // Attaches `observer` and announces the call to it: start, resource (the interface
   // name), operation (the full method name), then the client address when one is known.
-  // An empty `observer` only detaches the one attached before.
+  // Without `methodId` the resource and operation are told as empty names. An empty
+  // `observer` only detaches the one attached before.
   void callObserver(std::shared_ptr<Api::CallObserver>&& observer,
                     const std::shared_ptr<const MethodIdentifier>& methodId);
   // Tells an attached observer a resource the method works on; an empty id is not told.

@@ -36,7 +36,8 @@ class KEST_API ApiMethodHelper {
   // four standard errors; the first declared of that name wins. Otherwise an internal
   // server error led by "kest.bindings.method.impl.unexpected" (undeclared) or
   // "kest.invoke.invalid.error" (not fitting), followed by the raised error's messages.
-  // Declared entries that are empty or not error definitions never match.
+  // Declared entries that are empty or not error definitions never match. An empty `error`
+  // fits nothing: "kest.invoke.invalid.error" with an empty error name, and no more.
   static std::shared_ptr<const Core::MethodResult> ValidateError(
       const std::string& methodName,
       const std::list<std::shared_ptr<const Data::DataDefinition>>& definitions,

@@ -80,6 +80,25 @@ TEST(UpdateExecutionCtx, RoutingHeadersMustBothMatchTheMethod) {
   }
 }
 
+TEST(UpdateExecutionCtx, WithoutAMethodIdNothingIsApplied) {
+  for (const Pairs& headers : {Pairs{}, Pairs{{"kest-service", "demo.iface"},
+                                              {"kest-operation", "add"},
+                                              {"kest-ctx-opid", "7"},
+                                              {"brenik-api-session-id", "s1"}}}) {
+    const auto context = std::make_shared<ExecutionContext>();
+    int handled = 0;
+    EXPECT_FALSE(UpdateExecutionCtxHelper::Update(
+        Headers(headers), nullptr, context,
+        {[&](const std::shared_ptr<UpdateExecutionCtxHelper::HeaderRange>&,
+             const std::shared_ptr<ExecutionContext>&) { ++handled; }}));
+    EXPECT_EQ(handled, 0);
+    EXPECT_TRUE(context->applicationContext.empty());
+    EXPECT_TRUE(context->securityContext.empty());
+  }
+  EXPECT_FALSE(UpdateExecutionCtxHelper::Update(Headers({}), nullptr,
+                                                std::make_shared<ExecutionContext>()));
+}
+
 TEST(UpdateExecutionCtx, ContextHeadersBecomeOverrides) {
   const auto context = std::make_shared<ExecutionContext>();
   context->applicationContext["opId"] = std::string("base-op");

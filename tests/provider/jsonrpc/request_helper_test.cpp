@@ -55,6 +55,21 @@ TEST(RequestHelper, BuildsHeadersInOrder) {
             (Headers{{"kest-operation", "add"}, {"kest-service", "demo.iface"}}));
 }
 
+TEST(RequestHelper, WithoutAMethodIdThereAreNoHeaders) {
+  const auto context = std::make_shared<ExecutionContext>();
+  context->applicationContext["opId"] = std::string("1");
+  Kest::Core::SessionSecurityContextBuilder(context->securityContext).sessionId("s1");
+  bool extraCalled = false;
+  const auto headers = RequestHelper::ExtractHeaders(
+      nullptr, Activation(context), [&](const std::shared_ptr<AsyncActivation>&) {
+        extraCalled = true;
+        return Headers{{"x-first", "1"}};
+      });
+  ASSERT_TRUE(headers);
+  EXPECT_TRUE(headers->empty());
+  EXPECT_FALSE(extraCalled);
+}
+
 TEST(RequestHelper, OneCredentialHeaderFromTheFirstValidScheme) {
   using Build = void (*)(Kest::Core::SecurityContext&);
   const struct {

@@ -49,7 +49,8 @@ class KEST_API UpdateExecutionCtxHelper {
   // the mismatch stay applied, handlers do not run), or when only one of them is present.
   // A session or "authorization" header replaces the whole security context, so the
   // context carries the credentials of the last credential header only. Without a range:
-  // true, nothing changed, no handler run. An empty handler throws
+  // true, nothing changed, no handler run. A range without `methodId` cannot be routed:
+  // false, nothing changed, no handler run. An empty handler throws
   // `std::bad_function_call`; handlers' exceptions pass through.
   static bool Update(const std::shared_ptr<HeaderRange>& headers,
                      const std::shared_ptr<const Core::MethodIdentifier>& methodId,

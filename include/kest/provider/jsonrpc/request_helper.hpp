@@ -30,7 +30,8 @@ class KEST_API RequestHelper {
   // session first, else an OAuth token, else user name and password); each string-valued
   // runtime-data entry under its key, except framing, hop-by-hop, routing, credential and
   // "kest-ctx-" names, which runtime data must not smuggle in; last what `extra` (may be
-  // empty) returns. The activation's context must be set. Exceptions of `extra` pass
+  // empty) returns. The activation's context must be set. Without `methodId` the call
+  // cannot be routed: no headers, and `extra` is not called. Exceptions of `extra` pass
   // through.
   static std::shared_ptr<Headers> ExtractHeaders(
       const std::shared_ptr<const Core::MethodIdentifier>& methodId,
