@@ -64,8 +64,9 @@ LockFreeAsyncApiInterface::~LockFreeAsyncApiInterface() = default;
 std::shared_ptr<LockFreeAsyncApiInterface> LockFreeAsyncApiInterface::GetInstance(
     const std::shared_ptr<const Core::InterfaceIdentifier>& id,
     const std::list<std::shared_ptr<const AsyncApiMethod>>& methods) {
-  return std::make_shared<LockFreeAsyncApiInterface>(Passkey<LockFreeAsyncApiInterface>(), id,
-                                                     methods);
+  // Apart from its control block, so weak pointers left behind do not keep its memory.
+  return std::shared_ptr<LockFreeAsyncApiInterface>(
+      new LockFreeAsyncApiInterface(Passkey<LockFreeAsyncApiInterface>(), id, methods));
 }
 
 bool LockFreeAsyncApiInterface::method(const std::string& name,

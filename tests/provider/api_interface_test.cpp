@@ -2,7 +2,50 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <new>
+
 #include "test_method.hpp"
+
+// The thread sanitizer's runtime defines the allocation functions itself.
+#if defined(__SANITIZE_THREAD__)
+#define KEST_TEST_OWN_ALLOCATION 0
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KEST_TEST_OWN_ALLOCATION 0
+#endif
+#endif
+#ifndef KEST_TEST_OWN_ALLOCATION
+#define KEST_TEST_OWN_ALLOCATION 1
+#endif
+
+#if KEST_TEST_OWN_ALLOCATION
+namespace {
+// The start of one allocation to watch, and whether it has been given back.
+std::atomic<const void*> watchedBlock{nullptr};
+std::atomic<bool> watchedBlockFreed{false};
+
+void Release(void* block) noexcept {
+  if (block != nullptr && block == watchedBlock.load()) {
+    watchedBlockFreed = true;
+  }
+  std::free(block);
+}
+}  // namespace
+
+// The program's allocation functions, replaced so a test can see one block freed.
+void* operator new(std::size_t size) {
+  if (void* block = std::malloc(size == 0 ? 1 : size)) {
+    return block;
+  }
+  throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept { Release(block); }
+void operator delete(void* block, std::size_t) noexcept { Release(block); }
+#endif
 
 namespace {
 
@@ -74,5 +117,32 @@ TEST(LockFreeAsyncApiInterface, CopySharesAndMoveEmpties) {
   EXPECT_FALSE(source->definition());
   EXPECT_TRUE(source->methods().empty());
 }
+
+#if KEST_TEST_OWN_ALLOCATION
+// An interface owns a block of its own, so the weak pointers that observers and caches
+// keep do not hold its memory after the last owner lets it go.
+TEST(LockFreeAsyncApiInterface, MemoryIsFreedWhileWeakPointersRemain) {
+  using Factory = std::function<std::shared_ptr<const AsyncApiInterface>()>;
+  const std::pair<const char*, Factory> factories[] = {
+      {"LockFreeAsyncApiInterface::GetInstance",
+       [] { return LockFreeAsyncApiInterface::GetInstance(InterfaceId("demo.iface"), {}); }},
+      {"AsyncApiInterface::GetInstance",
+       [] {
+         return AsyncApiInterface::GetInstance(InterfaceId("demo.iface"), {VoidMethod("a")});
+       }},
+  };
+  for (const auto& [name, make] : factories) {
+    SCOPED_TRACE(name);
+    auto iface = make();
+    const std::weak_ptr<const AsyncApiInterface> observer = iface;
+    watchedBlockFreed = false;
+    watchedBlock = iface.get();
+    iface.reset();
+    watchedBlock = nullptr;
+    EXPECT_TRUE(observer.expired());
+    EXPECT_TRUE(watchedBlockFreed);
+  }
+}
+#endif
 
 }  // namespace
