@@ -7,21 +7,13 @@
 namespace Kest {
 namespace Core {
 namespace detail {
-namespace {
-
-void WriteSchemeKeys(SecurityContext& context, const SecurityScheme& scheme,
-                     std::array<std::string, 3>&& texts = {}) {
-  for (std::size_t i = 0; i < scheme.keyCount; ++i) {
-    context[std::string(scheme.keys[i])].base = SecurityContextEntry(std::move(texts[i]));
-  }
-}
-
-}  // namespace
 
 void WriteScheme(SecurityContext& context, const SecurityScheme& scheme,
                  std::array<std::string, 3>&& texts) {
   context[std::string(SCHEME_ID_KEY)].base = SecurityContextEntry(std::string(scheme.id));
-  WriteSchemeKeys(context, scheme, std::move(texts));
+  for (std::size_t i = 0; i < scheme.keyCount; ++i) {
+    context[std::string(scheme.keys[i])].base = SecurityContextEntry(std::move(texts[i]));
+  }
 }
 
 SecurityContextWriter::SecurityContextWriter(SecurityContext& context, std::string_view schemeId)
@@ -36,10 +28,13 @@ SecurityContextWriter::SecurityContextWriter(SecurityContext& context,
 }
 
 SecurityContextWriter::SecurityContextWriter(SecurityContext& context,
-                                             const SecurityScheme& scheme, Override)
+                                             const SecurityScheme& scheme, Override tag)
     : context_(&context) {
-  Write(SCHEME_ID_KEY, std::string(scheme.id), Override());
-  WriteSchemeKeys(context, scheme);
+  // Every key as an override, so the base that a PreserveSigned copy reads stays as signed.
+  Write(SCHEME_ID_KEY, std::string(scheme.id), tag);
+  for (std::size_t i = 0; i < scheme.keyCount; ++i) {
+    Write(scheme.keys[i], std::string(), tag);
+  }
 }
 
 void SecurityContextWriter::Write(std::string_view key, SecurityContextEntry entry) {

@@ -47,8 +47,8 @@ constexpr SecurityScheme SAML_HOK_SCHEME{
 constexpr SecurityScheme OAUTH_SCHEME{"com.brenik.kest.std.security.oauth", {ACCESS_TOKEN_KEY}, 1};
 
 // Writes "schemeId" and the scheme's keys as plain entries, key number i with texts[i]:
-// what a builder's constructor and then its setters write, in one pass for the parsers
-// (the AuthorizationBearer and AuthorizationBasic benchmark rows).
+// what an untagged builder's constructor and then its setters write, in one pass for the
+// parsers (the AuthorizationBearer and AuthorizationBasic benchmark rows).
 void WriteScheme(SecurityContext& context, const SecurityScheme& scheme,
                  std::array<std::string, 3>&& texts = {});
 

@@ -1,8 +1,11 @@
+#include <kest/core/activation.hpp>
 #include <kest/core/security_context.hpp>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +151,159 @@ TEST(SecurityContextTest, OverridesWinOverBaseForReaders) {
   ASSERT_TRUE(reader.valid());
   EXPECT_EQ(reader.userName(), "bob");
   EXPECT_EQ(reader.password(), "");  // an empty override still wins
+}
+
+// One stored key as text: its base (value, kind, attribute count) and its override.
+std::string Describe(const SecurityContext& context, const std::string& key) {
+  const auto found = context.find(key);
+  if (found == context.end()) {
+    return "<absent>";
+  }
+  const auto entry = [](const SecurityContextEntry& e) {
+    return "'" + e.value + "' kind " + std::to_string(e.kind) + " attributes " +
+           std::to_string(e.attributes.size());
+  };
+  const SecurityContextWrappedEntry& wrapped = found->second;
+  return "base " + entry(wrapped.base) + ", override " +
+         (wrapped.overrideValue ? entry(*wrapped.overrideValue) : std::string("none"));
+}
+
+std::string Keys(const SecurityContext& context) {
+  std::string keys;
+  for (const auto& entry : context) {
+    keys += (keys.empty() ? "" : ",") + entry.first;
+  }
+  return keys;
+}
+
+TEST(SecurityContextTest, TaggedConstructorsWriteEveryKeyAsAnOverride) {
+  // What one key should hold after the build: base value and kind, override text if any.
+  struct Stored {
+    const char* key;
+    const char* base;
+    int baseKind;
+    const char* override;  // nullptr: no override
+  };
+  const struct {
+    const char* name;
+    void (*build)(SecurityContext&);
+    std::vector<Stored> expected;  // in key order
+  } cases[] = {
+      {"user/pass on an empty context",
+       [](SecurityContext& c) { UserPassSecurityContextBuilder b(c, kOverride); },
+       {{"password", "", 0, ""}, {"schemeId", "", 0, kUserPass}, {"userName", "", 0, ""}}},
+      {"user/pass keeps a plain user name as base",
+       [](SecurityContext& c) {
+         UserPassSecurityContextBuilder(c).userName("alice");
+         UserPassSecurityContextBuilder b(c, kOverride);
+       },
+       {{"password", "", 1, ""}, {"schemeId", kUserPass, 1, kUserPass},
+        {"userName", "alice", 1, ""}}},
+      {"user/pass over a session keeps the session's base",
+       [](SecurityContext& c) {
+         SessionSecurityContextBuilder(c).sessionId("sid");
+         UserPassSecurityContextBuilder b(c, kOverride);
+       },
+       {{"password", "", 0, ""}, {"schemeId", kSession, 1, kUserPass},
+        {"sessionId", "sid", 1, nullptr}, {"userName", "", 0, ""}}},
+      {"session on an empty context",
+       [](SecurityContext& c) { SessionSecurityContextBuilder b(c, kOverride); },
+       {{"schemeId", "", 0, kSession}, {"sessionId", "", 0, ""}}},
+      {"session replaces a stale override",
+       [](SecurityContext& c) {
+         SessionSecurityContextBuilder(c).sessionId("old", kOverride);
+         SessionSecurityContextBuilder b(c, kOverride);
+       },
+       {{"schemeId", kSession, 1, kSession}, {"sessionId", "", 1, ""}}},
+      {"session keeps a plain identifier as base",
+       [](SecurityContext& c) {
+         SessionSecurityContextBuilder(c).sessionId("signed");
+         SessionSecurityContextBuilder b(c, kOverride);
+       },
+       {{"schemeId", kSession, 1, kSession}, {"sessionId", "signed", 1, ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SecurityContext context;
+    c.build(context);
+    SecurityContext wanted;
+    for (const Stored& want : c.expected) {
+      SecurityContextWrappedEntry& entry = wanted[want.key];
+      entry.base.value = want.base;
+      entry.base.kind = want.baseKind;
+      if (want.override != nullptr) {
+        entry.overrideValue = SecurityContextEntry(want.override);
+      }
+    }
+    EXPECT_EQ(Keys(context), Keys(wanted));
+    for (const Stored& want : c.expected) {
+      EXPECT_EQ(Describe(context, want.key), Describe(wanted, want.key)) << want.key;
+    }
+  }
+
+  // Through the reader: a stale override of the identifier no longer wins.
+  SecurityContext session;
+  SessionSecurityContextBuilder(session).sessionId("old", kOverride);
+  SessionSecurityContextBuilder(session, kOverride);
+  const SessionSecurityContextReader reader(session);
+  EXPECT_TRUE(reader.valid());
+  EXPECT_EQ(reader.sessionId(), "");
+}
+
+TEST(SecurityContextTest, PreserveSignedCopiesKeepTheCredentialsUnderTaggedBuilders) {
+  const auto signUserPass = [](SecurityContext& c) {
+    UserPassSecurityContextBuilder signer(c);
+    signer.userName("alice");
+    signer.password("s3cret");
+    UserPassSecurityContextBuilder(c, kOverride).userName("mallory", kOverride);
+  };
+  const auto signSession = [](SecurityContext& c) {
+    SessionSecurityContextBuilder(c).sessionId("signed");
+    SessionSecurityContextBuilder(c, kOverride).sessionId("later", kOverride);
+  };
+  const struct {
+    const char* name;
+    // Writes credentials as base entries, then puts a tagged builder over them.
+    void (*build)(SecurityContext&);
+    void (AsyncActivation::*use)(const std::shared_ptr<AsyncActivation>&);
+    std::vector<std::pair<const char*, const char*>> copied;  // key and base text, key order
+  } cases[] = {
+      {"user/pass, PreserveSigned", signUserPass, &AsyncActivation::UseSecCtxPreserveSigned,
+       {{"password", "s3cret"}, {"schemeId", kUserPass}, {"userName", "alice"}}},
+      {"user/pass, effective", signUserPass, &AsyncActivation::UseSecCtx,
+       {{"password", ""}, {"schemeId", kUserPass}, {"userName", "mallory"}}},
+      {"session, PreserveSigned", signSession, &AsyncActivation::UseSecCtxPreserveSigned,
+       {{"schemeId", kSession}, {"sessionId", "signed"}}},
+      {"session, effective", signSession, &AsyncActivation::UseSecCtx,
+       {{"schemeId", kSession}, {"sessionId", "later"}}},
+      {"session over user/pass, PreserveSigned",
+       [](SecurityContext& c) {
+         UserPassSecurityContextBuilder(c).userName("alice");
+         SessionSecurityContextBuilder(c, kOverride).sessionId("s1", kOverride);
+       },
+       &AsyncActivation::UseSecCtxPreserveSigned,
+       {{"password", ""}, {"schemeId", kUserPass}, {"sessionId", ""}, {"userName", "alice"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto source = AsyncActivation::GetInstance(std::make_shared<ExecutionContext>());
+    c.build(source->context()->securityContext);
+    const auto target = AsyncActivation::GetInstance(std::make_shared<ExecutionContext>());
+    ((*target).*c.use)(source);
+    const SecurityContext& entries = target->context()->securityContext;
+    std::string wantedKeys;
+    for (const auto& want : c.copied) {
+      wantedKeys += (wantedKeys.empty() ? "" : ",") + std::string(want.first);
+      const auto found = entries.find(want.first);
+      if (found == entries.end()) {
+        ADD_FAILURE() << want.first << " not copied";
+        continue;
+      }
+      EXPECT_EQ(found->second.base.value, want.second) << want.first;
+      EXPECT_FALSE(found->second.overrideValue) << want.first;
+    }
+    EXPECT_EQ(Keys(entries), wantedKeys);
+  }
 }
 
 TEST(SecurityContextTest, HolderOfKeyKeepsWholeEntriesAndDropsOldSignatures) {

@@ -22,7 +22,9 @@ class KEST_API SecurityContextWriter {
  protected:
   using Override = SecurityContextWrappedEntry::Override;
 
-  // Writes "schemeId" and each of the scheme's keys as empty texts.
+  // Writes "schemeId" and then each of the scheme's keys as empty texts. Untagged, as plain
+  // writes; tagged, every one of them as an override write, so no base changes (a key that
+  // was new gets a default base).
   SecurityContextWriter(SecurityContext& context, const SecurityScheme& scheme);
   SecurityContextWriter(SecurityContext& context, const SecurityScheme& scheme, Override);
   // Writes only "schemeId".
@@ -64,8 +66,10 @@ class KEST_API SecurityContextLookup {
 // The builders write one credential scheme into a security context: "schemeId" and the
 // scheme's keys, then whatever the setters give. They touch no other key, so entries of an
 // earlier scheme stay behind and only "schemeId" tells which scheme is current. The tagged
-// forms write overrides, which win over the base for every reader. A builder keeps a
-// pointer to its context, which must outlive it; no lock, one thread at a time.
+// forms, constructor and setters alike, write every key they touch ("schemeId" included)
+// as an override, which wins over the base for every reader, and leave the base as it was:
+// the credentials there are what an activation's PreserveSigned copies take. A builder
+// keeps a pointer to its context, which must outlive it; no lock, one thread at a time.
 
 // User name and password; both start empty.
 class KEST_API UserPassSecurityContextBuilder : private detail::SecurityContextWriter {
