@@ -216,6 +216,14 @@ TEST(UpdateExecutionCtx, SessionIsWrittenAsOverridesKeepingOtherEntries) {
   EXPECT_EQ(security.at("schemeId").overrideValue->value,
             "com.brenik.kest.std.security.session_id");
   EXPECT_TRUE(Kest::Core::SessionSecurityContextReader(security).valid());
+
+  // The provider's own session stays below as the base.
+  Kest::Core::SecurityContext signed_;
+  Kest::Core::SessionSecurityContextBuilder(signed_).sessionId("signed");
+  UpdateExecutionCtxHelper::UpdateSession("s9", signed_);
+  EXPECT_EQ(signed_.at("sessionId").base.value, "signed");
+  EXPECT_EQ(signed_.at("sessionId").overrideValue->value, "s9");
+  EXPECT_EQ(Kest::Core::SessionSecurityContextReader(signed_).sessionId(), "s9");
 }
 
 TEST(UpdateExecutionCtx, ProxyAndTraceHeadersBecomeRuntimeData) {
