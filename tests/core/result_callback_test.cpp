@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace {
@@ -107,6 +109,125 @@ TEST(AsyncApiResultCbTest, PassesItsArgumentsOn) {
   EXPECT_EQ(seenProgress.current, 4);
   EXPECT_EQ(seenProgress.max, 9);
   EXPECT_TRUE(nextRan);
+}
+
+ResultPtr AResult() {
+  return MethodResult::GetInstance(Kest::Data::StringValue::GetInstance("x"));
+}
+
+// Captured by value and read after the function has released or re-entered its callback,
+// so a function that no longer lives shows under the address sanitizer.
+std::shared_ptr<const std::string> Label() {
+  return std::make_shared<const std::string>("a label long enough to live on the heap");
+}
+
+TEST(AsyncApiResultCbTest, AFunctionMayReleaseTheLastOwnerOfItsCallback) {
+  const struct {
+    const char* name;
+    bool withResult;
+    bool throws;
+  } cases[] = {
+      {"result", true, false},
+      {"progress report", false, false},
+      {"result, then the function throws", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A pending-call table that drops its entry when the answer arrives.
+    std::map<int, std::shared_ptr<AsyncApiResultCb>> pending;
+    std::string seen;
+    auto captured = Label();
+    const std::weak_ptr<const std::string> watched = captured;
+    pending[1] = std::make_shared<AsyncApiResultCb>(
+        [&pending, &seen, label = std::move(captured), throws = c.throws](
+            const ResultPtr&, const Progress&, AsyncApiResultCb::Next&&) {
+          pending.erase(1);
+          seen = *label;
+          if (throws) {
+            throw std::runtime_error("host failure");
+          }
+        });
+    const auto call = [&] {
+      (*pending[1])(c.withResult ? AResult() : nullptr, Progress(), NoNext());
+    };
+    if (c.throws) {
+      EXPECT_THROW(call(), std::runtime_error);
+    } else {
+      call();
+    }
+    EXPECT_EQ(seen, "a label long enough to live on the heap");
+    EXPECT_TRUE(pending.empty());
+    // Released with the callback once the call is over.
+    EXPECT_TRUE(watched.expired());
+  }
+}
+
+TEST(AsyncApiResultCbTest, ACallFromInsideTheFunctionFindsTheCallbackEmptyAfterAResult) {
+  const struct {
+    const char* name;
+    bool outerResult;
+    bool innerResult;
+    bool innerThrows;
+    bool setAfter;
+  } cases[] = {
+      {"result inside a result", true, true, true, false},
+      {"progress inside a result", true, false, true, false},
+      {"result inside a progress report", false, true, false, false},
+      {"progress inside a progress report", false, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shared_ptr<AsyncApiResultCb> callback;
+    int calls = 0;
+    int results = 0;
+    bool innerThrew = false;
+    std::string seen;
+    callback = std::make_shared<AsyncApiResultCb>(
+        [&, innerResult = c.innerResult, label = Label()](
+            const ResultPtr& result, const Progress&, AsyncApiResultCb::Next&&) {
+          results += result ? 1 : 0;
+          if (calls++ == 0) {
+            try {
+              (*callback)(innerResult ? AResult() : nullptr, Progress(), NoNext());
+            } catch (const std::bad_function_call&) {
+              innerThrew = true;
+            }
+            seen = *label;
+          }
+        });
+    (*callback)(c.outerResult ? AResult() : nullptr, Progress(), NoNext());
+    EXPECT_EQ(innerThrew, c.innerThrows);
+    EXPECT_EQ(calls, c.innerThrows ? 1 : 2);
+    EXPECT_EQ(results, (c.outerResult ? 1 : 0) + (c.innerResult && !c.innerThrows ? 1 : 0));
+    EXPECT_EQ(seen, "a label long enough to live on the heap");
+    EXPECT_EQ(static_cast<bool>(*callback), c.setAfter);
+  }
+}
+
+TEST(AsyncApiResultCbTest, AThrowingResultCallGivesTheFunctionBackUnlessReplaced) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "given another function inside" : "left alone inside");
+    AsyncApiResultCb callback(AsyncApiResultCb::Function{});
+    bool emptyInside = false;
+    int replacementCalls = 0;
+    callback = AsyncApiResultCb([&, replaced](const ResultPtr&, const Progress&,
+                                              AsyncApiResultCb::Next&&) {
+      emptyInside = !callback;
+      if (replaced) {
+        callback = Counting(replacementCalls);
+      }
+      throw std::runtime_error("host failure");
+    });
+    EXPECT_THROW(callback(AResult(), Progress(), NoNext()), std::runtime_error);
+    EXPECT_TRUE(emptyInside);
+    ASSERT_TRUE(callback);
+    if (replaced) {
+      callback(AResult(), Progress(), NoNext());
+      EXPECT_EQ(replacementCalls, 1);
+    } else {
+      EXPECT_THROW(callback(AResult(), Progress(), NoNext()), std::runtime_error);
+    }
+  }
 }
 
 }  // namespace

@@ -13,10 +13,13 @@ namespace Kest {
 namespace Core {
 
 // How a method answers: call it with a result and a progress report. A callback delivers
-// at most one result: after a call with a result it empties itself (releasing what its
-// function captured), while calls with an empty result, pure progress reports, leave it
-// usable. Calling an empty callback, one moved from included, throws
-// `std::bad_function_call`. Not thread-safe: one thread at a time calls a callback.
+// at most one result: a call with a result takes the function out before running it
+// (a call from inside finds the callback empty) and releases it, with what it captured,
+// when it returns. Calls with an empty result, pure progress reports, leave it usable.
+// The function may release or replace its callback while it runs; it stays alive until
+// it returns. Calling an empty callback, one moved from included, throws
+// `std::bad_function_call`. Copies hold copies of the function. Not thread-safe: one
+// thread at a time calls a callback.
 class KEST_API AsyncApiResultCb {
  public:
   // Takes a new callback for the results that follow; the library passes it on untouched.
@@ -28,24 +31,29 @@ class KEST_API AsyncApiResultCb {
             std::enable_if_t<!std::is_same<std::decay_t<F>, AsyncApiResultCb>::value &&
                                  std::is_constructible<Function, F&&>::value,
                              int> = 0>
-  AsyncApiResultCb(F&& function) : function_(std::forward<F>(function)) {}
-  AsyncApiResultCb(const AsyncApiResultCb& other) = default;
-  AsyncApiResultCb& operator=(const AsyncApiResultCb& other) = default;
+  AsyncApiResultCb(F&& function) : slot_(Hold(Function(std::forward<F>(function)))) {}
+  AsyncApiResultCb(const AsyncApiResultCb& other);
+  AsyncApiResultCb& operator=(const AsyncApiResultCb& other);
   // Both moves leave `other` empty.
-  AsyncApiResultCb(AsyncApiResultCb&& other);
-  AsyncApiResultCb& operator=(AsyncApiResultCb&& other);
+  AsyncApiResultCb(AsyncApiResultCb&& other) noexcept;
+  AsyncApiResultCb& operator=(AsyncApiResultCb&& other) noexcept;
   ~AsyncApiResultCb();
 
-  // An exception from the function passes through and leaves the callback set.
+  // An exception from the function passes through; a callback that still holds the
+  // function when it throws keeps it (one given another function keeps that one).
   void operator()(const std::shared_ptr<const MethodResult>& result, const Progress& progress,
                   Next&& next) const;
 
   // True while the callback can still be called.
-  operator bool() const noexcept { return static_cast<bool>(function_); }
+  operator bool() const noexcept;
 
  private:
-  // Mutable because delivering a result through the const call empties it.
-  mutable Function function_;
+  struct Slot;
+
+  // Empty for an empty function.
+  static std::shared_ptr<Slot> Hold(Function function);
+
+  std::shared_ptr<Slot> slot_;
 };
 
 }  // namespace Core
