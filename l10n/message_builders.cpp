@@ -5,9 +5,25 @@
 #include <charconv>
 #include <utility>
 
+#include "data/detail/tree_release.hpp"
 #include "l10n/detail/nesting.hpp"
 
 namespace Kest {
+namespace {
+
+bool HoldsArguments(const NamedMessageBuilder& message) noexcept {
+  return !message.namedArguments().empty();
+}
+
+bool HoldsArguments(const PositionalMessageBuilder& message) noexcept {
+  return !message.positionalArguments().empty();
+}
+
+using NamedMessageRelease = Data::detail::TreeRelease<NamedMessageBuilder, &HoldsArguments>;
+using PositionalMessageRelease =
+    Data::detail::TreeRelease<PositionalMessageBuilder, &HoldsArguments>;
+
+}  // namespace
 
 MsgArgument::MsgArgument(long long value) : integerValue(value), kind(INTEGER) {}
 
@@ -34,7 +50,13 @@ MsgArgument::MsgArgument(const std::shared_ptr<const PositionalMessageBuilder>& 
 
 MsgArgument::MsgArgument(const MsgArgument& other) = default;
 MsgArgument& MsgArgument::operator=(const MsgArgument& other) = default;
-MsgArgument::~MsgArgument() = default;
+
+// The nested builders whose last owners go with this argument are queued, not destroyed in
+// place, so chains of any depth, named and positional mixed, end without deep recursion.
+MsgArgument::~MsgArgument() {
+  NamedMessageRelease::Release(namedMessage);
+  PositionalMessageRelease::Release(positionalMessage);
+}
 
 std::string MsgArgument::format(const L10n::Localizer& localizer, const L10n::LocaleSpec& spec,
                                 std::error_code& ec) const {

@@ -8,9 +8,9 @@ namespace Kest {
 namespace Data {
 namespace detail {
 
-// Kinds whose definitions hold other definitions (a union case reports OPTIONAL).
-inline bool HoldsDefinitions(DataType kind) noexcept {
-  switch (kind.value()) {
+// Definitions of the kinds that hold other definitions (a union case reports OPTIONAL).
+inline bool HoldsDefinitions(const DataDefinition& definition) noexcept {
+  switch (definition.type().value()) {
     case DataType::OPTIONAL:
     case DataType::LIST:
     case DataType::STRUCTURE:

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <kest/data/data_type.hpp>
-
 #include <memory>
 #include <new>
 #include <utility>
@@ -11,18 +9,19 @@ namespace Kest {
 namespace Data {
 namespace detail {
 
-// Drops the children of value and definition trees without one native call per nesting
-// level, so that destroying a tree nested thousands deep costs heap, not stack. The
-// outermost release on a thread drains, in a loop, the nodes whose last owner goes during
-// it; nested releases (from the destructors it triggers) queue theirs there instead of
-// destroying them in place. Called only from destructors, once the holder's own count is
-// zero, so no other thread can still reach what it moves.
-template <class Node, bool (*HoldsChildren)(DataType)>
+// Drops the children of trees (values, definitions, nested messages) without one native
+// call per nesting level, so that destroying a tree nested thousands deep costs heap, not
+// stack. The outermost release on a thread drains, in a loop, the nodes whose last owner
+// goes during it; nested releases (from the destructors it triggers) queue theirs there,
+// when `HoldsChildren` says the node has any, instead of destroying them in place. Called
+// only from destructors, once the holder's own count is zero, so no other thread can still
+// reach what it moves.
+template <class Node, bool (*HoldsChildren)(const Node&)>
 class TreeRelease {
  public:
   static void Release(std::shared_ptr<const Node>& held) noexcept {
     if (pending_ != nullptr) {
-      if (held && held.use_count() == 1 && HoldsChildren(held->type())) {
+      if (held && held.use_count() == 1 && HoldsChildren(*held)) {
         try {
           pending_->push_back(std::move(held));
         } catch (const std::bad_alloc&) {
@@ -48,7 +47,7 @@ class TreeRelease {
   static thread_local std::vector<std::shared_ptr<const Node>>* pending_;
 };
 
-template <class Node, bool (*HoldsChildren)(DataType)>
+template <class Node, bool (*HoldsChildren)(const Node&)>
 thread_local std::vector<std::shared_ptr<const Node>>* TreeRelease<Node, HoldsChildren>::pending_ =
     nullptr;
 

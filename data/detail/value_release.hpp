@@ -8,9 +8,9 @@ namespace Kest {
 namespace Data {
 namespace detail {
 
-// Kinds whose values hold other values.
-inline bool HoldsValues(DataType kind) noexcept {
-  switch (kind.value()) {
+// Values of the kinds that hold other values.
+inline bool HoldsValues(const DataValue& value) noexcept {
+  switch (value.type().value()) {
     case DataType::OPTIONAL:
     case DataType::LIST:
     case DataType::STRUCTURE:

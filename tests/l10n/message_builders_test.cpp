@@ -4,7 +4,10 @@
 #include <kest/l10n/message_builders.hpp>
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +137,89 @@ TEST(NamedMessageBuilder, GetInstanceAndMoves) {
   EXPECT_TRUE(source.id().empty());
   EXPECT_TRUE(source.messageTemplate().empty());
   EXPECT_TRUE(source.namedArguments().empty());
+}
+
+// Runs `work` on a thread with a 256 KiB stack, where a release that takes one native frame
+// per nesting level overflows long before the end of a deep chain.
+void RunOnSmallStack(const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
+  pthread_t thread;
+  const auto run = [](void* job) -> void* {
+    (*static_cast<const std::function<void()>*>(job))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
+            0);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
+  pthread_attr_destroy(&attributes);
+}
+
+MsgArgument InNamed(const MsgArgument& inner) {
+  return MsgArgument(
+      std::make_shared<const NamedMessageBuilder>(PositionalMessageBuilder("n", "({1})", {inner})));
+}
+
+MsgArgument InPositional(const MsgArgument& inner) {
+  return MsgArgument(std::make_shared<const PositionalMessageBuilder>(
+      "p", "[{1}{2}]", std::vector<MsgArgument>{MsgArgument(std::string("s")), inner}));
+}
+
+const struct ChainShape {
+  const char* label;
+  MsgArgument (*wrap)(const MsgArgument& inner, int level);
+} kChainShapes[] = {
+    {"named", [](const MsgArgument& inner, int) { return InNamed(inner); }},
+    {"positional", [](const MsgArgument& inner, int) { return InPositional(inner); }},
+    {"alternating",
+     [](const MsgArgument& inner, int level) {
+       return level % 2 == 0 ? InNamed(inner) : InPositional(inner);
+     }},
+};
+
+TEST(NestedMessages, DeepChainsAreReleasedOnASmallStack) {
+  constexpr int kDepth = 1000000;
+  for (const ChainShape& shape : kChainShapes) {
+    MsgArgument chain(0LL);
+    for (int level = 0; level < kDepth; ++level) {
+      chain = shape.wrap(chain, level);
+    }
+    bool released = false;
+    RunOnSmallStack([&] {
+      chain = MsgArgument(0LL);
+      released = true;
+    });
+    EXPECT_TRUE(released) << shape.label;
+  }
+}
+
+// Releasing one owner of a chain, by assignment or destruction, leaves whole what the
+// others still share.
+TEST(NestedMessages, SharedPartsOfAChainOutliveItsCopies) {
+  const Kest::L10n::Localizer localizer;
+  const Kest::L10n::LocaleSpec spec;
+  auto inner = std::make_shared<NamedMessageBuilder>("inner", "{v}");
+  inner->put("v", 7LL);
+  for (const ChainShape& shape : kChainShapes) {
+    MsgArgument chain{std::shared_ptr<const NamedMessageBuilder>(inner)};
+    for (int level = 0; level < 8; ++level) {
+      chain = shape.wrap(chain, level);
+    }
+    std::error_code ec;
+    const std::string text = chain.format(localizer, spec, ec);
+    auto copy = std::make_unique<MsgArgument>(chain);
+    NamedMessageBuilder holder(PositionalMessageBuilder("m", "", {chain}));
+    const NamedMessageBuilder moved(std::move(holder));
+    chain = MsgArgument(0LL);
+    EXPECT_EQ(copy->format(localizer, spec, ec), text) << shape.label;
+    copy.reset();
+    EXPECT_EQ(moved.namedArguments().at("1").format(localizer, spec, ec), text) << shape.label;
+    EXPECT_FALSE(ec) << shape.label;
+  }
+  EXPECT_EQ(inner.use_count(), 1);
+  ASSERT_EQ(inner->namedArguments().size(), 1u);
+  EXPECT_EQ(inner->namedArguments().at("v").integerValue, 7);
 }
 
 }  // namespace

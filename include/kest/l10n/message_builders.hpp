@@ -30,8 +30,13 @@ class PositionalMessageBuilder;
 // One typed argument of a localizable message: a number, a text, a date-time with its
 // format, or a nested message, kept typed so that it is formatted for the caller's locale
 // when the message is rendered. Only the members of `kind` are meaningful; the others keep
-// their defaults. Nested messages are shared, never changed through the argument. A value
-// type: read it from many threads, change it from one.
+// their defaults. Nested messages are shared, never changed through the argument; a chain
+// of them of any depth is released without deep recursion. A message that refers to itself
+// through its arguments (built by assignment) is, like a value that contains itself, the
+// host's error: it lives until the host breaks the cycle, and formatting, though cut off 32
+// levels down, renders each reference anew, so one that refers to itself through two
+// arguments takes about 2^32 steps. A value type: read it from many threads, change it from
+// one.
 class KEST_API MsgArgument {
  public:
   enum Kind : std::int32_t {
