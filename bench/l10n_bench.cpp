@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +54,57 @@ void NegotiateKest(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(NegotiateKest)->Name("Negotiate/kest")->Arg(0)->Arg(1);
+
+// One long range as a single header can carry it, its two-letter subtags joined by "_"
+// (shape 0, no "-") or by "-" (shape 1). No prefix of it is available, so the lookup
+// shortens it all the way down.
+std::string LongRange(benchmark::State& state) {
+  const char* const unit = state.range(0) == 0 ? "ab_" : "ab-";
+  std::string range;
+  while (range.size() < static_cast<std::size_t>(state.range(1))) {
+    range += unit;
+  }
+  return range;
+}
+
+void LongRangeArgs(benchmark::internal::Benchmark* bench) {
+  for (const int shape : {0, 1}) {
+    for (const int size : {10 << 10, 1 << 20}) {
+      bench->Args({shape, size});
+    }
+  }
+  bench->Unit(benchmark::kMicrosecond);
+}
+
+void LongRangeKest(benchmark::State& state) {
+  const std::string header = LongRange(state);
+  for (auto _ : state) {
+    std::error_code code;
+    std::string chosen = Kest::L10n::LocaleHelpers::Lookup(
+        Kest::L10n::LocaleHelpers::MakeLanguagePreference(header, code), kAvailable);
+    benchmark::DoNotOptimize(chosen);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(header.size()));
+}
+BENCHMARK(LongRangeKest)->Name("LongRange/kest")->Apply(LongRangeArgs);
+
+// The floor of any negotiation of that header: the range copied and lower-cased once, and
+// its separators counted from the end as the shortening meets them.
+void LongRangeFloor(benchmark::State& state) {
+  const std::string header = LongRange(state);
+  for (auto _ : state) {
+    std::string range = header;
+    std::size_t separators = 0;
+    for (auto c = range.rbegin(); c != range.rend(); ++c) {
+      *c = (*c >= 'A' && *c <= 'Z') ? static_cast<char>(*c - 'A' + 'a') : *c;
+      separators += (*c == '-' || *c == '_') ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(range);
+    benchmark::DoNotOptimize(separators);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(header.size()));
+}
+BENCHMARK(LongRangeFloor)->Name("LongRange/floor")->Apply(LongRangeArgs);
 
 // A named message with an integer, a text and a date-time, its template from a bundle.
 constexpr char kTemplate[] = "Benutzer {user} hat {count} neue Nachrichten seit {since}.";

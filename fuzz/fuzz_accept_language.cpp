@@ -19,16 +19,33 @@ bool IsRangeChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '*' || c == '-' || c == '_';
 }
 
+// Long headers from short inputs: the text repeated until it holds 2^(n mod 17) bytes,
+// from one byte up to 64 KiB; sizes spread evenly on a log scale keep most runs short.
+std::string Repeated(const std::string& text, unsigned char n) {
+  const std::size_t size = std::size_t{1} << (n % 17);
+  std::string repeated = text;
+  while (!text.empty() && repeated.size() < size) {
+    repeated += text;
+  }
+  return repeated;
+}
+
 }  // namespace
 
 // Input: the Accept-Language text, then a 0xFF byte and the available locales separated
-// by commas.
+// by commas. Another 0xFF byte and a byte after them repeat the text (see `Repeated`), so
+// that ranges and range lists as long as one header can carry are reached.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Kest::Fuzz::SplitInput input = Kest::Fuzz::SplitAtMarker(data, size);
-  const std::string& text = input.first;
+  const Kest::Fuzz::SplitInput locales = Kest::Fuzz::SplitAtMarker(
+      reinterpret_cast<const std::uint8_t*>(input.second.data()), input.second.size());
+  const std::string text =
+      locales.second.empty()
+          ? input.first
+          : Repeated(input.first, static_cast<unsigned char>(locales.second.front()));
   std::vector<std::string> available;
   {
-    boost::string_view rest(input.second);
+    boost::string_view rest(locales.first);
     while (!rest.empty()) {
       const std::size_t comma = std::min(rest.find(','), rest.size());
       available.emplace_back(rest.substr(0, comma));

@@ -1,5 +1,7 @@
 #include <kest/l10n/locale_helpers.hpp>
 
+#include <algorithm>
+
 namespace Kest {
 namespace L10n {
 namespace {
@@ -25,10 +27,14 @@ bool TagsMatch(boost::string_view a, boost::string_view b) {
 }
 
 // The candidate without its last subtag; a one-character subtag left at the end goes with
-// it ("zh-hant-x-tw" gives "zh-hant"). Empty when nothing is left to try.
-boost::string_view Shorten(boost::string_view candidate) {
-  std::size_t cut = candidate.rfind('-');
+// it ("zh-hant-x-tw" gives "zh-hant"). Empty when nothing is left to try. `hyphenFree` is
+// false for a new range and set once a candidate has no "-", which then holds for every
+// shorter one: the "-" search is not repeated, so shortening a range all the way reads
+// each of its characters a bounded number of times.
+boost::string_view Shorten(boost::string_view candidate, bool& hyphenFree) {
+  std::size_t cut = hyphenFree ? boost::string_view::npos : candidate.rfind('-');
   if (cut == boost::string_view::npos) {
+    hyphenFree = true;
     cut = candidate.rfind('_');
     if (cut == boost::string_view::npos) {
       return {};
@@ -59,8 +65,18 @@ std::string LocaleHelpers::Lookup(const std::vector<std::string>& requested,
   if (available.empty() || requested.empty() || requested.back() == anyLocale()) {
     return {};
   }
+  std::size_t longest = 0;
+  for (const std::string& locale : available) {
+    longest = std::max(longest, locale.size());
+  }
   for (const std::string& range : requested) {
-    for (boost::string_view candidate = range; !candidate.empty(); candidate = Shorten(candidate)) {
+    bool hyphenFree = false;
+    for (boost::string_view candidate = range; !candidate.empty();
+         candidate = Shorten(candidate, hyphenFree)) {
+      // Longer than every available name, so none can match.
+      if (candidate.size() > longest) {
+        continue;
+      }
       for (const std::string& locale : available) {
         if (TagsMatch(candidate, locale)) {
           return locale;

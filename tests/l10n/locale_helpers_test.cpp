@@ -133,10 +133,71 @@ TEST(LocaleLookup, PicksTheBestAvailableLocale) {
       {{"en-gb", "fr"}, {"fr", "en"}, "en"},
       // The first available spelling that matches wins.
       {{"en-us"}, {"EN_us", "en-US"}, "EN_us"},
+      // While a "-" is left, the last one is the cut and "_" after it is no cut point.
+      {{"zh-hant_tw"}, {"zh_hant", "zh"}, "zh"},
+      {{"ab_cd-ef_gh"}, {"ab_cd-ef", "AB-CD"}, "AB-CD"},
+      {{"zh_hant-tw"}, {"zh_HANT"}, "zh_HANT"},
+      {{"x_lang-y"}, {"x"}, "x"},
+      // Without "-" the last "_" is the cut, one-character subtags included.
+      {{"de_a_b"}, {"de_a", "de"}, "de"},
+      {{"de_at_b"}, {"de_at"}, "de_at"},
+      {{"a_b_c"}, {"a_b", "a"}, "a"},
+      // Trailing and leading separators.
+      {{"de-"}, {"de"}, "de"},
+      {{"de_"}, {"de"}, "de"},
+      {{"de--"}, {"de-"}, "de-"},
+      {{"de__"}, {"de", "de_"}, "de_"},
+      {{"a-b-"}, {"a"}, "a"},
+      {{"a-b"}, {"a"}, ""},
+      {{"-de"}, {"de", "-"}, ""},
+      {{"_de"}, {"de", "_"}, ""},
+      // A range that shortens to nothing hands over to the next one.
+      {{"q_r", "de-ch_x"}, {"q", "de"}, "q"},
+      {{"q-r", "de-ch_x"}, {"q", "de"}, "de"},
   };
   for (const LookupRow& row : rows) {
     EXPECT_EQ(LocaleHelpers::Lookup(row.requested, row.available), row.expected)
         << (row.requested.empty() ? std::string("(none)") : row.requested.front());
+  }
+}
+
+struct LongRangeRow {
+  const char* subtag;  // separator included
+  std::size_t repeats;
+  const char* tail;
+  Strings available;
+  const char* expected;
+};
+
+TEST(LocaleLookup, ShortensLongRangesAllTheWay) {
+  const LongRangeRow rows[] = {
+      {"AB_", 21846, "", {"ab_ab", "fr"}, "ab_ab"},
+      {"AB_", 21846, "", {"ab", "fr"}, "ab"},
+      {"ab-", 21846, "ab", {"ab_AB", "fr"}, "ab_AB"},
+      {"ab-", 21846, "", {"ab", "fr"}, "ab"},
+      // One-character subtags go two at a time, so the count of them decides the end.
+      {"a_", 32768, "a", {"a_a", "a", "fr"}, "a"},
+      {"a_", 32767, "a", {"a_a", "a", "fr"}, "a_a"},
+      {"x-", 32768, "x", {"x", "fr"}, "x"},
+      {"x-", 32767, "x", {"x", "fr"}, "fr"},
+      {"x-", 32768, "", {"x", "fr"}, "x"},
+      // A range whose shortened forms are not available hands over to the next one.
+      {"ab_", 21846, "", {"ab-ab-ab-a", "fr"}, "fr"},
+  };
+  for (const LongRangeRow& row : rows) {
+    std::string text;
+    for (std::size_t i = 0; i < row.repeats; ++i) {
+      text += row.subtag;
+    }
+    text += row.tail;
+    const std::size_t length = text.size();
+    text += ",fr";
+    std::error_code ec;
+    const LanguagePreference preference = LocaleHelpers::MakeLanguagePreference(text, ec);
+    ASSERT_EQ(preference.size(), 2u) << row.subtag << row.repeats;
+    EXPECT_EQ(preference.front().size(), length) << row.subtag << row.repeats;
+    EXPECT_EQ(LocaleHelpers::Lookup(preference, row.available), row.expected)
+        << row.subtag << row.repeats << row.tail;
   }
 }
 

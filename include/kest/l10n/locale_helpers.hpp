@@ -55,7 +55,8 @@ struct KEST_API LocaleHelpers {
   // The entry of `available` (as spelled there) that best matches `requested`: each range
   // in turn, shortened subtag by subtag, is compared ignoring ASCII case and treating "-"
   // and "_" alike. Empty when nothing matches or when the last range is "*" (the caller
-  // takes any locale, which is the caller's fallback).
+  // takes any locale, which is the caller's fallback). Time grows linearly with the
+  // ranges' length, however long a range is.
   static std::string Lookup(const std::vector<std::string>& requested,
                             const std::vector<std::string>& available);
 };
