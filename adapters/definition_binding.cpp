@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "adapters/detail/definition_binding.hpp"
+#include "data/detail/cycle_guard.hpp"
 #include "foundation/detail/message_catalogue.hpp"
 
 namespace Kest {
@@ -86,9 +87,30 @@ void AddUnsetFieldsField(NativeToValueAdapter::CompoundHelper<StructValue>& help
   AddOptionalField(helper, detail::kFieldsField, Unset<boost::optional<DefinitionFieldMap>>());
 }
 
+using detail::DefinitionTrail;
+
+void LeaveDefinitionStep(const NativeConstPtr&, ValueSlot* const&, Deque& work, Messages&) {
+  DefinitionTrail::Of(work.definitionTrail).Leave();
+}
+
+// A definition met again inside itself is written as a reference to its name.
+void DefinitionToValueStep(const NativeConstPtr& src, ValueSlot* const& dst, Deque& work,
+                           Messages& messages) {
+  const auto reference =
+      DefinitionTrail::Of(work.definitionTrail).ReferenceInPlaceOf(*src.As<DataDefinition>());
+  NativeToValueAdapter::StructToValue<DataDefinition>(
+      reference ? NativeConstPtr(reference.get()) : src, dst, work, messages);
+}
+
 // The fields each shape writes, in queueing order; the last one queued runs first.
 struct NvToDv {
   using Helper = NativeToValueAdapter::CompoundHelper<StructValue>;
+
+  // The fields queued after this call write what lies inside `definition`.
+  static void Enter(Helper& helper, const DataDefinition& definition) {
+    DefinitionTrail::Of(helper.work.definitionTrail).Enter(definition);
+    helper.work.entries.push_back({NativeConstPtr(), &LeaveDefinitionStep, nullptr});
+  }
 
   static void Leaf(Helper& helper, const DataDefinition&) {
     AddUnsetNameField(helper);
@@ -97,12 +119,14 @@ struct NvToDv {
   }
   template <class D>
   static void Compound(Helper& helper, const D& definition) {
+    Enter(helper, definition);
     AddUnsetElementDefinitionField(helper);
     AddOptionalField(helper, detail::kFieldsField, Access::Fields(definition));
     AddOptionalField(helper, detail::kNameField, Access::Name(definition));
   }
   template <class D>
   static void Container(Helper& helper, const D& definition) {
+    Enter(helper, definition);
     AddUnsetNameField(helper);
     AddUnsetFieldsField(helper);
     AddOptionalField(helper, detail::kElementDefinitionField, Access::Element(definition));
@@ -212,7 +236,7 @@ void NativeToDefinitionAdapter::CompoundHelper<StructDefinition>::AddFields<Data
 
 NativeToValueAdapter::AdaptFn NativeToValueAdapter::AdaptMethod<DataDefinition>::Get(
     const DataDefinition*) {
-  return &StructToValue<DataDefinition>;
+  return &DefinitionToValueStep;
 }
 
 NativeToValueAdapter::AdaptFn NativeToValueAdapter::AdaptMethod<DefinitionPtr>::Get(

@@ -58,6 +58,7 @@ std::shared_ptr<ContainerDefinition<Kind>> ContainerDefinition<Kind>::GetInstanc
 template <typename Kind>
 void ContainerDefinition<Kind>::AppendTextParts(detail::DefinitionTextWriter& writer) const {
   writer.Write(Kind::open);
+  writer.Enter(*this);
   writer.Later(Kind::close);
   writer.Later(element_);
 }
@@ -123,6 +124,7 @@ void CompoundDefinition<Kind>::AppendTextParts(detail::DefinitionTextWriter& wri
   writer.Write(Kind::open);
   writer.Write(name_ ? boost::string_view(*name_) : boost::string_view(kNoNameText));
   writer.Write(kFieldsOpen);
+  writer.Enter(*this);
   writer.Later(kCompoundClose);
   const DefinitionFieldMap& map = fields();
   for (auto entry = map.rbegin(); entry != map.rend(); ++entry) {

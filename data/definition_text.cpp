@@ -8,10 +8,15 @@ namespace detail {
 
 void DefinitionTextWriter::Later(const std::shared_ptr<const DataDefinition>& definition) {
   if (definition) {
-    pending_.push_back(Piece{boost::string_view(), definition.get()});
+    pending_.push_back(Piece{boost::string_view(), definition.get(), false});
   } else {
     Later(kUnsetText);
   }
+}
+
+void DefinitionTextWriter::Enter(const DataDefinition& definition) {
+  trail_.Enter(definition);
+  pending_.push_back(Piece{boost::string_view(), nullptr, true});
 }
 
 void DefinitionTextWriter::Run(const DataDefinition& root) {
@@ -19,8 +24,11 @@ void DefinitionTextWriter::Run(const DataDefinition& root) {
   while (!pending_.empty()) {
     const Piece piece = pending_.back();
     pending_.pop_back();
-    if (piece.definition != nullptr) {
-      piece.definition->AppendTextParts(*this);
+    if (piece.leaves) {
+      trail_.Leave();
+    } else if (piece.definition != nullptr) {
+      const auto reference = trail_.ReferenceInPlaceOf(*piece.definition);
+      (reference ? *reference : *piece.definition).AppendTextParts(*this);
     } else {
       Write(piece.text);
     }

@@ -1,6 +1,8 @@
 #include <kest/data/definitions.hpp>
 #include <kest/provider/raw_definition_adapter.hpp>
 
+#include "data/detail/cycle_guard.hpp"
+
 namespace Kest {
 namespace Data {
 namespace {
@@ -23,15 +25,35 @@ void Push(Work& work, const SrcType& src, Adapter::AdaptFn fn, ORange* out) {
   work.entries.push_back(Adapter::Entry{src, fn, out});
 }
 
+using detail::DefinitionTrail;
+
+void WriteThrough(const SrcType& src, ORange* out, Work& work, Messages& messages) {
+  Adapter::DefinitionToEntriesVisitor visitor;
+  src.definition->AcceptVisitor(visitor);
+  visitor.fn(src, out, work, messages);
+}
+
 // Writes the text of `src.definition` at once, through the writer of its class; an
 // empty definition has no text.
 void WriteDefinition(const SrcType& src, ORange* out, Work& work, Messages& messages) {
   if (!src.definition) {
     return;
   }
-  Adapter::DefinitionToEntriesVisitor visitor;
-  src.definition->AcceptVisitor(visitor);
-  visitor.fn(src, out, work, messages);
+  if (auto reference = DefinitionTrail::Of(work.trail).ReferenceInPlaceOf(*src.definition)) {
+    WriteThrough(SrcType{src.separator, src.fieldName, std::move(reference)}, out, work, messages);
+  } else {
+    WriteThrough(src, out, work, messages);
+  }
+}
+
+void LeaveDefinition(const SrcType&, ORange* const&, Work& work, Messages&) {
+  DefinitionTrail::Of(work.trail).Leave();
+}
+
+// The entries pushed after this call write what lies inside `src.definition`.
+void EnterDefinition(const SrcType& src, ORange* out, Work& work) {
+  DefinitionTrail::Of(work.trail).Enter(*src.definition);
+  Push(work, SrcType{src.separator, nullptr, nullptr}, &LeaveDefinition, out);
 }
 
 void WriteElement(const SrcType& src, ORange* const& out, Work& work, Messages& messages) {
@@ -59,6 +81,7 @@ void WriteFields(const SrcType& src, const DefinitionFieldMap& fields, ORange* o
   }
   PutSeparator(src, out);
   out->Put(kFieldsOpen);
+  EnterDefinition(src, out, work);
   Push(work, SrcType{src.separator, nullptr, nullptr}, &WriteFieldsClose, out);
   for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
     Push(work, SrcType{src.separator, &field->first, field->second}, &WriteField, out);
@@ -72,6 +95,7 @@ void WriteBody(const IsOneOfDefinition&, const SrcType&, ORange*, Work&) {}
 
 template <typename Container>
 void WriteElementOf(const Container& definition, const SrcType& src, ORange* out, Work& work) {
+  EnterDefinition(src, out, work);
   Push(work, SrcType{src.separator, nullptr, definition.elementDefinition()}, &WriteElement, out);
 }
 template <typename Kind>

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/definition_cycles.hpp"
 #include "bound_types.hpp"
 
 namespace {
@@ -434,6 +435,37 @@ TEST(DefinitionBindingTest, WrittenValuesMatchTheirOwnDefinition) {
   EXPECT_TRUE(
       (DataDefinition::Validate<StrictMatch, ValidatorModePermissive>(self, value, messages)))
       << adapters_test::Texts(messages).front();
+}
+
+// Both written without a message, to equal values.
+void ExpectSameValues(const DefinitionPtr& first, const DefinitionPtr& second) {
+  Messages messages;
+  bool firstWritten = false;
+  bool secondWritten = false;
+  const auto firstValue = Write(first, messages, &firstWritten);
+  const auto secondValue = Write(second, messages, &secondWritten);
+  EXPECT_TRUE(firstWritten && secondWritten);
+  EXPECT_TRUE(messages.empty());
+  ASSERT_TRUE(firstValue && secondValue);
+  EXPECT_TRUE(ValueComparator<CompModeStrict>::Compare(firstValue, secondValue, messages))
+      << adapters_test::Texts(messages).front();
+  EXPECT_EQ(firstValue->ToString(), secondValue->ToString());
+}
+
+// Where a definition meets itself again it is written as a reference to its name.
+TEST(DefinitionBindingTest, ADefinitionInsideItselfIsWrittenAsAReferenceThere) {
+  const kest_test::SelfContainingDefinitions definitions;
+  for (const auto& row : definitions.rows()) {
+    SCOPED_TRACE(row.name);
+    ExpectSameValues(row.cyclic, row.expected);
+  }
+}
+
+TEST(DefinitionBindingTest, SharedDefinitionsAreWrittenInFullAtEachPlace) {
+  for (const auto& row : kest_test::SharingRows()) {
+    SCOPED_TRACE(row.name);
+    ExpectSameValues(row.build(true), row.build(false));
+  }
 }
 
 // Depth costs work entries, not native stack: a chain far deeper than any stack allows

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/definition_cycles.hpp"
+
 namespace {
 
 using namespace Kest::Data;
@@ -14,6 +16,7 @@ using namespace Kest::Data;
 using Definition = std::shared_ptr<const DataDefinition>;
 
 Definition Integer() { return IntegerDefinition::GetInstance(); }
+std::string Text(const Definition& definition) { return definition->ToString(); }
 
 struct TextCase {
   const char* label;
@@ -122,6 +125,33 @@ TEST(DefinitionTextTest, DeepNestingNeedsNoNativeStack) {
   while (!levels.empty()) {
     levels.pop_back();
   }
+}
+
+// Where a definition meets itself again it prints as a reference would, so the text ends.
+TEST(DefinitionTextTest, ADefinitionInsideItselfPrintsAsAReferenceThere) {
+  const kest_test::SelfContainingDefinitions definitions;
+  kest_test::ExpectEachWrittenAsExpected(definitions, Text);
+  EXPECT_EQ(definitions.rows()[0].cyclic->ToString(),
+            "{sd{ loop : { next : StructRefDefinition, } }} ");
+  EXPECT_EQ(definitions.rows()[1].cyclic->ToString(),
+            "{sd{ loop : { leaf : STRING, then : {sd{ b : { leaf : LIST[INTEGER], then : "
+            "StructRefDefinition, } }} , } }} ");
+}
+
+TEST(DefinitionTextTest, SharedDefinitionsPrintInFullAtEachPlace) {
+  kest_test::ExpectSharingRowsWritten(
+      {
+      "{sd{ S : { a : {sd{ T : { x : INTEGER, } }} , b : LIST[{sd{ T : { x : INTEGER, } }} ], "
+      "c : OPTIONAL<{sd{ T : { x : INTEGER, } }} >, } }} ",
+      "{sd{ U : { p : {sd{ S : { a : {sd{ T : { x : INTEGER, } }} , b : LIST[{sd{ T : { x : "
+      "INTEGER, } }} ], c : OPTIONAL<{sd{ T : { x : INTEGER, } }} >, } }} , q : LIST[{sd{ S : { "
+      "a : {sd{ T : { x : INTEGER, } }} , b : LIST[{sd{ T : { x : INTEGER, } }} ], c : "
+      "OPTIONAL<{sd{ T : { x : INTEGER, } }} >, } }} ], r : {sd{ T : { x : INTEGER, } }} , } }} ",
+      "{sd{ loop : { next : {sd{ loop : { next : INTEGER, } }} , } }} ",
+      "{sd{ D : { d : DynamicStructureDefinition, u : OPTIONAL, } }} ",
+      "OPTIONAL<{sd{ W : { a : LIST[STRING], b : LIST[LIST[STRING]], } }} >",
+      },
+      Text);
 }
 
 TEST(DefinitionTextTest, WideStructuresKeepFieldOrder) {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "../support/definition_cycles.hpp"
+
 namespace {
 
 using namespace Kest::Data;
@@ -19,6 +21,8 @@ std::string Serialize(const DefinitionPtr& definition, char separator = '\0') {
   RawDefinitionAdapter::SerializeDefinitionEntries(definition, separator, &out, messages);
   return buffer.str();
 }
+
+std::string Unseparated(const DefinitionPtr& definition) { return Serialize(definition); }
 
 DefinitionPtr AddInput() {
   return StructDefinition::GetInstance(
@@ -91,6 +95,31 @@ TEST(RawDefinitionAdapter, ReferenceEndsARecursiveType) {
       StructDefinition::GetInstance("demo.node", {{"next", OptionalDefinition::GetInstance(ref)}});
   ref->targetDefinition(node);
   EXPECT_EQ(Serialize(node), "STRUCTUREdemo.node<nextOPTIONALSTRUCTURE_REFdemo.node>");
+}
+
+// Where a definition meets itself again it is written as a reference to its name.
+TEST(RawDefinitionAdapter, ADefinitionInsideItselfIsWrittenAsAReferenceThere) {
+  const kest_test::SelfContainingDefinitions definitions;
+  kest_test::ExpectEachWrittenAsExpected(definitions, Unseparated);
+  kest_test::ExpectEachWrittenAsExpected(
+      definitions, [](const DefinitionPtr& definition) { return Serialize(definition, ' '); });
+  EXPECT_EQ(Serialize(definitions.rows()[0].cyclic), "STRUCTUREloop<nextSTRUCTURE_REFloop>");
+  EXPECT_EQ(Serialize(definitions.rows()[1].cyclic),
+            "STRUCTUREloop<leafSTRINGthenSTRUCTUREb<leafLISTLONGthenSTRUCTURE_REFloop>>");
+}
+
+TEST(RawDefinitionAdapter, SharedDefinitionsAreWrittenInFullAtEachPlace) {
+  kest_test::ExpectSharingRowsWritten(
+      {
+      "STRUCTURES<aSTRUCTURET<xLONG>bLISTSTRUCTURET<xLONG>cOPTIONALSTRUCTURET<xLONG>>",
+      "STRUCTUREU<pSTRUCTURES<aSTRUCTURET<xLONG>bLISTSTRUCTURET<xLONG>cOPTIONALSTRUCTURET<xLONG>>"
+      "qLISTSTRUCTURES<aSTRUCTURET<xLONG>bLISTSTRUCTURET<xLONG>cOPTIONALSTRUCTURET<xLONG>>"
+      "rSTRUCTURET<xLONG>>",
+      "STRUCTUREloop<nextSTRUCTUREloop<nextLONG>>",
+      "STRUCTURED<dDYNAMIC_STRUCTURE<aSTRUCTUREE>uOPTIONALSTRUCTUREE>",
+      "OPTIONALSTRUCTUREW<aLISTSTRINGbLISTLISTSTRING>",
+      },
+      Unseparated);
 }
 
 TEST(RawDefinitionAdapter, DeepNestingStaysOffTheCallStack) {

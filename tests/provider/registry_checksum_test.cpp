@@ -4,7 +4,9 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <mutex>
 
+#include "../support/definition_cycles.hpp"
 #include "test_method.hpp"
 
 namespace {
@@ -84,6 +86,33 @@ TEST(RegistryChecksum, OrderOfErrorDefinitionsCounts) {
   EXPECT_NE(forward, backward);
   EXPECT_EQ(backward, ZlibHex("demo.ifaceaddSTRUCTUREdemo.add_input<aLONGbOPTIONALSTRING>LONG"
                               "ERRORdemo.underflowERRORdemo.overflow<messageSTRING>pingVOIDVOID"));
+}
+
+// One method "m" of interface "i" with `definition` as input, output and error.
+std::shared_ptr<const AsyncApiInterface> UsingEverywhere(
+    const std::shared_ptr<const DataDefinition>& definition) {
+  return AsyncApiInterface::GetInstance(
+      InterfaceId("i"), {TestMethod::Make("m", definition, definition, {definition})});
+}
+
+// Adding a definition that contains itself ends, under the registry's lock, with the sum
+// of the same definition with a reference to its name where it meets itself again.
+TEST(RegistryChecksum, ADefinitionInsideItselfSumsAsAReferenceThere) {
+  const auto added = [](const std::shared_ptr<const DataDefinition>& definition) {
+    const auto registry = AsyncApiInterfaceConcurrentContainer<std::mutex>::GetInstance();
+    std::list<Kest::BaseMessage> messages;
+    EXPECT_TRUE(registry->Add(UsingEverywhere(definition), messages));
+    return registry->checksum();
+  };
+  kest_test::ExpectEachWrittenAsExpected(kest_test::SelfContainingDefinitions(), added);
+}
+
+TEST(RegistryChecksum, SharedDefinitionsSumInFullAtEachPlace) {
+  kest_test::ExpectSharingRowsWritten(
+      {"acde4821", "a27f06cf", "b15483c2", "7c33c00d", "aa38b6e7"},
+      [](const std::shared_ptr<const DataDefinition>& definition) {
+        return ChecksumOf({UsingEverywhere(definition)});
+      });
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 #include <list>
 #include <string>
 
+#include "data/detail/cycle_guard.hpp"
 #include "data/detail/unset_text.hpp"
-#include "validation/detail/cycle_guard.hpp"
+#include "validation/detail/definition_text.hpp"
 #include "validation/detail/message_ids.hpp"
 
 // Pieces shared by the definition and the value comparator.

@@ -13,8 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "data/detail/cycle_guard.hpp"
 #include "data/detail/unset_text.hpp"
-#include "validation/detail/cycle_guard.hpp"
+#include "validation/detail/definition_text.hpp"
 #include "validation/detail/lookahead_cursor.hpp"
 #include "validation/detail/message_ids.hpp"
 

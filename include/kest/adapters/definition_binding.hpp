@@ -31,9 +31,10 @@ struct TypeInfo<DataDefinition> {
 
 using DefinitionPtr = std::shared_ptr<const DataDefinition>;
 
-// A definition: written as its structure value; read into an existing definition of the
-// kind the value names (see `TypeInfo<DataDefinition>::defaultInstance`), which must be
-// owned by a shared pointer.
+// A definition: written as its structure value, with the value of a structure reference
+// to its name where it meets itself again; read into an existing definition of the kind
+// the value names (see `TypeInfo<DataDefinition>::defaultInstance`), which must be owned
+// by a shared pointer.
 template <>
 struct KEST_API NativeToValueAdapter::AdaptMethod<DataDefinition> {
   static AdaptFn Get(const DataDefinition*);

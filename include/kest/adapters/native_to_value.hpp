@@ -26,6 +26,10 @@ namespace Data {
 struct Deque;
 class NativeError;
 
+namespace detail {
+class DefinitionTrail;
+}  // namespace detail
+
 // Turns bound native objects into values, one node per step on a work stack, so that a
 // structure of any depth converts without native recursion. A native type takes part
 // through `TypeInfo<T>` (its structure name), `AdaptMethod<T>` and the field list
@@ -83,8 +87,9 @@ class KEST_API NativeToValueAdapter {
 };
 
 // The work of one native-to-value conversion: the entry stack, the caller's request
-// localizer (absent in a container made without one) and the root step. Not shared
-// between threads.
+// localizer (absent in a container made without one), the root step and, for the
+// definition binding, the definitions being written inside (made on first use). Not
+// shared between threads.
 struct KEST_API Deque {
   Deque() = default;
   explicit Deque(const L10n::RequestLocalizer& requestLocalizer) : localizer(&requestLocalizer) {}
@@ -100,6 +105,7 @@ struct KEST_API Deque {
   std::deque<NativeToValueAdapter::Entry> entries;
   const L10n::RequestLocalizer* localizer = nullptr;
   NativeToValueAdapter::AdaptFn beginMethod = nullptr;
+  std::shared_ptr<detail::DefinitionTrail> definitionTrail;
 };
 
 // Queues the step of T for `object` into `slot`.

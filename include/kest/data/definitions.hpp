@@ -57,7 +57,8 @@ class KEST_API DataDefinition {
   // Calls the visitor's `Visit` for this object's class with a pointer to it; throws
   // `std::bad_weak_ptr` when no shared pointer owns the object.
   virtual void AcceptVisitor(DefinitionVisitor& visitor) const = 0;
-  // One-line text for people and messages; never parsed back.
+  // One-line text for people and messages; never parsed back. A definition met again
+  // inside itself (assignment can build one) prints as a structure reference there.
   virtual std::string ToString() const = 0;
   // The owning pointer; throw `std::bad_weak_ptr` when no shared pointer owns the object.
   virtual std::shared_ptr<DataDefinition> GetPtr() = 0;

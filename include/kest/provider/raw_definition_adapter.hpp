@@ -32,9 +32,14 @@ struct ORange {
 
 namespace Data {
 
+namespace detail {
+class DefinitionTrail;
+}  // namespace detail
+
 // Writes the compact, unambiguous-enough text of a definition tree that the registry
 // checksum sums: kind names, structure and field names, element types. Structure
-// references are written by name only, so recursive types end there. The walk keeps its
+// references are written by name only, so recursive types end there; a definition met
+// again inside itself is written as a reference to its name. The walk keeps its
 // work on an explicit stack, so nesting depth costs heap, not native stack. Stateless:
 // any number of threads may serialize at once.
 class KEST_API RawDefinitionAdapter {
@@ -54,10 +59,12 @@ class KEST_API RawDefinitionAdapter {
   using Entry = BasicAdaptEntry<SrcType, ORange*, Messages, Work>;
   using AdaptFn = Entry::AdaptFn;
 
-  // Entries are taken last-pushed first; `beginMethod` writes the root.
+  // Entries are taken last-pushed first; `beginMethod` writes the root. `trail` holds the
+  // definitions being written inside, made by the first that holds others.
   struct Work {
     std::deque<Entry> entries;
     AdaptFn beginMethod = nullptr;
+    std::shared_ptr<detail::DefinitionTrail> trail;
   };
 
   // Picks the writer of a definition's class.

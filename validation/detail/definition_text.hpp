@@ -1,0 +1,17 @@
+#pragma once
+
+#include <kest/data/definitions.hpp>
+
+#include <string>
+
+namespace Kest {
+namespace Data {
+namespace detail {
+
+// A definition's text for messages. A definition whose text form would not end (a cycle
+// through optional, list or compound definitions) is named by its kind.
+std::string DefinitionText(const DataDefinition& definition);
+
+}  // namespace detail
+}  // namespace Data
+}  // namespace Kest
