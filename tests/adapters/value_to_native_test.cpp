@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
 #include <functional>
 #include <list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../support/small_stack.hpp"
 #include "bound_types.hpp"
 
 namespace adapters_test {
@@ -289,20 +288,9 @@ void RoundTripDeepChain(long long depth, bool* passed) {
   *passed = there && again && messages.empty() && links == depth;
 }
 
-void* RoundTripOnThread(void* passed) {
-  RoundTripDeepChain(100000, static_cast<bool*>(passed));
-  return nullptr;
-}
-
 TEST(ValueToNative, DeeplyNestedStructureConvertsBothWaysOnASmallStack) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
   bool passed = false;
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(&thread, &attributes, &RoundTripOnThread, &passed), 0);
-  ASSERT_EQ(pthread_join(thread, nullptr), 0);
-  pthread_attr_destroy(&attributes);
+  kest_test::RunOnSmallStack([&passed] { RoundTripDeepChain(100000, &passed); });
   EXPECT_TRUE(passed);
 }
 

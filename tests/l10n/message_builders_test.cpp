@@ -4,12 +4,12 @@
 #include <kest/l10n/message_builders.hpp>
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "../support/small_stack.hpp"
 
 namespace {
 
@@ -17,6 +17,7 @@ using Kest::MsgArgument;
 using Kest::NamedMessageBuilder;
 using Kest::PositionalMessageBuilder;
 using Kest::L10n::DateTimeFormat;
+using kest_test::RunOnSmallStack;
 
 TEST(MsgArgument, ConstructorsSetOnlyTheirKind) {
   const MsgArgument integer(5LL);
@@ -137,23 +138,6 @@ TEST(NamedMessageBuilder, GetInstanceAndMoves) {
   EXPECT_TRUE(source.id().empty());
   EXPECT_TRUE(source.messageTemplate().empty());
   EXPECT_TRUE(source.namedArguments().empty());
-}
-
-// Runs `work` on a thread with a 256 KiB stack, where a release that takes one native frame
-// per nesting level overflows long before the end of a deep chain.
-void RunOnSmallStack(const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, 256 * 1024), 0);
-  pthread_t thread;
-  const auto run = [](void* job) -> void* {
-    (*static_cast<const std::function<void()>*>(job))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
-            0);
-  ASSERT_EQ(pthread_join(thread, nullptr), 0);
-  pthread_attr_destroy(&attributes);
 }
 
 MsgArgument InNamed(const MsgArgument& inner) {
