@@ -59,9 +59,9 @@ class PrintedParts final : public DefinitionVisitor {
   std::vector<const DataDefinition*>& parts_;
 };
 
-// Whether the text form of `root` ends: false when a part leads back to a definition
-// that is still being printed. A depth-first walk on an explicit stack.
-bool PrintsFinitely(const DataDefinition& root) {
+// Whether `root` is free of cycles: false when a part leads back to a definition that is
+// still being walked. A depth-first walk on an explicit stack.
+bool IsAcyclic(const DataDefinition& root) {
   struct Frame {
     std::vector<const DataDefinition*> parts;
     std::size_t next;
@@ -101,7 +101,7 @@ bool PrintsFinitely(const DataDefinition& root) {
 }  // namespace DataValidatorHelper
 
 std::string detail::DefinitionText(const DataDefinition& definition) {
-  return DataValidatorHelper::PrintsFinitely(definition)
+  return DataValidatorHelper::IsAcyclic(definition)
              ? definition.ToString()
              : std::string(definition.type().ToString());
 }

@@ -8,8 +8,8 @@ namespace Kest {
 namespace Data {
 namespace detail {
 
-// A definition's text for messages. A definition whose text form would not end (a cycle
-// through optional, list or compound definitions) is named by its kind.
+// A definition's text for messages. A definition that contains itself (a cycle through
+// optional, list or compound definitions) is named by its kind, not by its text.
 std::string DefinitionText(const DataDefinition& definition);
 
 }  // namespace detail
