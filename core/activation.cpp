@@ -10,9 +10,9 @@ namespace Core {
 namespace {
 
 template <class Layer>
-std::shared_ptr<AsyncActivation> FlattenedCopy(const AsyncActivation& source) {
+std::shared_ptr<AsyncActivation> FlattenedCopy(const AsyncActivation* source) {
   auto context = std::make_shared<ExecutionContext>();
-  if (const auto& from = source.context()) {
+  if (const ExecutionContext* from = source ? source->context().get() : nullptr) {
     for (const auto& entry : from->applicationContext) {
       context->applicationContext.emplace_hint(context->applicationContext.end(), entry.first,
                                                Layer::Of(entry.second));
@@ -22,8 +22,13 @@ std::shared_ptr<AsyncActivation> FlattenedCopy(const AsyncActivation& source) {
 }
 
 template <class Layer>
-void AddMissingSecurityEntries(SecurityContext& target, const SecurityContext& source) {
-  for (const auto& entry : source) {
+void AddMissingSecurityEntries(ExecutionContext* to, const AsyncActivation* from) {
+  const ExecutionContext* source = from ? from->context().get() : nullptr;
+  if (to == nullptr || source == nullptr) {
+    return;
+  }
+  SecurityContext& target = to->securityContext;
+  for (const auto& entry : source->securityContext) {
     if (target.find(entry.first) != target.end()) {
       continue;
     }
@@ -64,22 +69,20 @@ std::shared_ptr<AsyncActivation> AsyncActivation::Dup() const {
 
 std::shared_ptr<AsyncActivation> AsyncActivation::CreateFrom(
     const std::shared_ptr<const AsyncActivation>& source) {
-  return FlattenedCopy<detail::EffectiveLayer>(*source);
+  return FlattenedCopy<detail::EffectiveLayer>(source.get());
 }
 
 std::shared_ptr<AsyncActivation> AsyncActivation::CreateFromPreserveSigned(
     const std::shared_ptr<const AsyncActivation>& source) {
-  return FlattenedCopy<detail::BaseLayer>(*source);
+  return FlattenedCopy<detail::BaseLayer>(source.get());
 }
 
 void AsyncActivation::UseSecCtx(const std::shared_ptr<AsyncActivation>& other) {
-  AddMissingSecurityEntries<detail::EffectiveLayer>(context_->securityContext,
-                                                    other->context()->securityContext);
+  AddMissingSecurityEntries<detail::EffectiveLayer>(context_.get(), other.get());
 }
 
 void AsyncActivation::UseSecCtxPreserveSigned(const std::shared_ptr<AsyncActivation>& other) {
-  AddMissingSecurityEntries<detail::BaseLayer>(context_->securityContext,
-                                               other->context()->securityContext);
+  AddMissingSecurityEntries<detail::BaseLayer>(context_.get(), other.get());
 }
 
 void AsyncActivation::localizer(const std::shared_ptr<const L10n::Localizer>& localizer) {
@@ -91,21 +94,24 @@ void AsyncActivation::localeSpec(const std::shared_ptr<const L10n::LocaleSpec>& 
 }
 
 void AsyncActivation::cancelMethod(const std::function<void()>& cancel) {
-  cancelMethod_ = cancel;
+  cancelMethod_ = Hook<void()>(cancel);
 }
 
 void AsyncActivation::canceledMethod(const std::function<bool()>& canceled) {
-  canceledMethod_ = canceled;
+  canceledMethod_ = Hook<bool()>(canceled);
 }
 
+// The hooks run from a held reference and nothing of the activation is touched after
+// them, since a hook may release the activation itself.
 void AsyncActivation::Cancel() {
-  if (cancelMethod_) {
-    cancelMethod_();
+  if (const auto cancel = cancelMethod_.Held()) {
+    (*cancel)();
   }
 }
 
 bool AsyncActivation::canceled() const {
-  return canceledMethod_ ? canceledMethod_() : false;
+  const auto canceled = canceledMethod_.Held();
+  return canceled ? (*canceled)() : false;
 }
 
 std::shared_ptr<std::map<std::string, std::string>> AsyncActivation::GetStandardAuditContext()

@@ -16,32 +16,46 @@ namespace {
 constexpr int kStartArgument = 1;
 }  // namespace
 
+// Every slot runs on a held reference, since the observer may detach itself or attach
+// another while it runs.
+
 void AsyncActivation::authData(const std::shared_ptr<const Data::DataValue>& authData) {
   authData_ = authData;
-  if (callObserver_) {
-    callObserver_->userName(ActivationHelpers::ExtractUsername(this));
+  if (const auto observer = callObserver_) {
+    observer->userName(ActivationHelpers::ExtractUsername(this));
   }
 }
 
 void AsyncActivation::callObserver(std::shared_ptr<Api::CallObserver>&& observer,
                                    const std::shared_ptr<const MethodIdentifier>& methodId) {
   callObserver_ = std::move(observer);
-  if (!callObserver_) {
+  const std::shared_ptr<Api::CallObserver> announced = callObserver_;
+  if (!announced) {
     return;
   }
-  callObserver_->start(kStartArgument);
+  // Calls one slot; true while `announced` is still the attached observer afterwards.
+  const auto told = [this, &announced](auto slot, auto argument) {
+    ((*announced).*slot)(std::move(argument));
+    return callObserver_ == announced;
+  };
   // Without a method identifier the call is still announced, under empty names.
   const auto interfaceId = methodId ? methodId->interfaceId() : nullptr;
-  callObserver_->resourceId(interfaceId ? interfaceId->name : std::string());
-  callObserver_->operationId(methodId ? methodId->ToString() : std::string());
+  if (!told(&Api::CallObserver::start, kStartArgument) ||
+      !told(&Api::CallObserver::resourceId, interfaceId ? interfaceId->name : std::string()) ||
+      !told(&Api::CallObserver::operationId, methodId ? methodId->ToString() : std::string())) {
+    return;
+  }
   if (auto client = detail::ClientAddressOfActivation(*this)) {
-    callObserver_->clientAddress(std::move(*client));
+    announced->clientAddress(std::move(*client));
   }
 }
 
 void AsyncActivation::resourceId(const std::string& id) const {
-  if (callObserver_ && !id.empty()) {
-    callObserver_->resourceId(id);
+  if (id.empty()) {
+    return;
+  }
+  if (const auto observer = callObserver_) {
+    observer->resourceId(id);
   }
 }
 

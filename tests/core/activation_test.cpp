@@ -1,4 +1,5 @@
 #include <kest/core/activation.hpp>
+#include <kest/core/activation_helpers.hpp>
 #include <kest/core/execution_context.hpp>
 #include <kest/core/method_identity.hpp>
 #include <kest/data/values.hpp>
@@ -10,13 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace Kest::Core;
+using Kest::Data::DataValue;
 using Kest::Data::StringValue;
 using Kest::Data::StructValue;
 using kest_test::RecordingObserver;
@@ -125,6 +130,46 @@ TEST(AsyncActivationTest, UseSecCtxAddsOnlyMissingEntriesFromTheChosenLayer) {
   }
 }
 
+TEST(AsyncActivationTest, MissingSourcesAndContextsCopyNothing) {
+  using Create =
+      std::shared_ptr<AsyncActivation> (*)(const std::shared_ptr<const AsyncActivation>&);
+  using Use = void (AsyncActivation::*)(const std::shared_ptr<AsyncActivation>&);
+  const struct {
+    const char* name;
+    Create create;
+    Use use;
+  } forms[] = {
+      {"effective", &AsyncActivation::CreateFrom, &AsyncActivation::UseSecCtx},
+      {"PreserveSigned", &AsyncActivation::CreateFromPreserveSigned,
+       &AsyncActivation::UseSecCtxPreserveSigned},
+  };
+  const auto withCredentials = [] {
+    const auto activation = NewActivation();
+    activation->context()->securityContext["schemeId"].base = SecurityContextEntry("theirs");
+    activation->context()->securityContext["token"].base = SecurityContextEntry("t");
+    return activation;
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.name);
+    for (const auto& source : {std::shared_ptr<AsyncActivation>(),
+                               AsyncActivation::GetInstance(nullptr)}) {
+      SCOPED_TRACE(source ? "source without context" : "no source");
+      const auto made = form.create(source);
+      ASSERT_TRUE(made && made->context());
+      EXPECT_TRUE(made->context()->applicationContext.empty());
+
+      const auto target = NewActivation();
+      target->context()->securityContext["schemeId"].base = SecurityContextEntry("mine");
+      ((*target).*form.use)(source);
+      ASSERT_EQ(target->context()->securityContext.size(), 1u);
+      EXPECT_EQ(target->context()->securityContext.at("schemeId").base.value, "mine");
+    }
+    const auto withoutContext = AsyncActivation::GetInstance(nullptr);
+    ((*withoutContext).*form.use)(withCredentials());
+    EXPECT_FALSE(withoutContext->context());
+  }
+}
+
 TEST(AsyncActivationTest, ErrorLocalizerFallsBackToADefaultPair) {
   using Kest::L10n::LocaleSpec;
   using Kest::L10n::Localizer;
@@ -175,6 +220,200 @@ TEST(AsyncActivationTest, HooksAreOptional) {
   EXPECT_TRUE(activation->canceled());
   EXPECT_FALSE(activation->GetStandardAuditContext());
   EXPECT_EQ(activation->PeekStandardAuditContext(), nullptr);
+}
+
+using Heard = std::vector<std::string>;
+
+TEST(AsyncActivationTest, AHookMayClearOrReplaceItselfWhileItRuns) {
+  // Each hook reads what it captured after changing its own slot, so a hook destroyed
+  // while it runs shows up under the address sanitizer.
+  using Install = void (*)(AsyncActivation&, Heard&);
+  const struct {
+    const char* name;
+    Install install;
+    // After Cancel() twice, then canceled() twice.
+    Heard heard;
+  } cases[] = {
+      {"cancel hook clears itself",
+       [](AsyncActivation& a, Heard& heard) {
+         auto token = std::make_shared<std::string>("pending request 42");
+         a.cancelMethod([&a, &heard, token] {
+           a.cancelMethod(nullptr);
+           heard.push_back(*token);
+         });
+       },
+       {"pending request 42", "no", "no"}},
+      {"cancel hook replaces itself",
+       [](AsyncActivation& a, Heard& heard) {
+         auto token = std::make_shared<std::string>("first");
+         a.cancelMethod([&a, &heard, token] {
+           a.cancelMethod([&heard] { heard.push_back("replacement"); });
+           heard.push_back(*token);
+         });
+       },
+       {"first", "replacement", "no", "no"}},
+      {"canceled hook clears itself",
+       [](AsyncActivation& a, Heard& heard) {
+         auto token = std::make_shared<std::string>("asked");
+         a.canceledMethod([&a, &heard, token] {
+           a.canceledMethod(nullptr);
+           heard.push_back(*token);
+           return true;
+         });
+       },
+       {"asked", "yes", "no"}},
+      {"canceled hook replaces itself",
+       [](AsyncActivation& a, Heard& heard) {
+         auto token = std::make_shared<std::string>("asked");
+         a.canceledMethod([&a, &heard, token] {
+           a.canceledMethod([] { return true; });
+           heard.push_back(*token);
+           return false;
+         });
+       },
+       {"asked", "no", "yes"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto activation = NewActivation();
+    Heard heard;
+    c.install(*activation, heard);
+    activation->Cancel();
+    activation->Cancel();
+    for (int ask = 0; ask < 2; ++ask) {
+      heard.push_back(activation->canceled() ? "yes" : "no");
+    }
+    EXPECT_EQ(heard, c.heard);
+  }
+}
+
+TEST(AsyncActivationTest, AHookMayReleaseItsActivation) {
+  // The host's table of pending calls holds the only reference to the activation.
+  std::map<int, std::shared_ptr<AsyncActivation>> pending;
+  pending[42] = NewActivation();
+  AsyncActivation* const activation = pending[42].get();
+  Heard heard;
+  auto token = std::make_shared<std::string>("released 42");
+  activation->cancelMethod([&pending, &heard, token] {
+    pending.erase(42);
+    heard.push_back(*token);
+  });
+  token.reset();
+  activation->Cancel();
+  EXPECT_TRUE(pending.empty());
+  EXPECT_EQ(heard, Heard{"released 42"});
+
+  pending[7] = NewActivation();
+  pending[7]->canceledMethod([&pending] {
+    pending.clear();
+    return true;
+  });
+  EXPECT_TRUE(pending[7]->canceled());
+}
+
+// An observer that logs each slot call as "name:slot(argument)" into a shared log once the
+// slot returns, and runs `action` from inside the first call that reads `at`. Only the
+// activation holds it, so an observer freed while it runs shows up under the address
+// sanitizer when it logs.
+class ActingObserver : public Api::CallObserver {
+ public:
+  ActingObserver(std::string name, std::shared_ptr<Heard> log, std::string at = std::string(),
+                 std::function<void()> action = nullptr)
+      : name_(std::move(name)), log_(std::move(log)), at_(std::move(at)),
+        action_(std::move(action)) {}
+
+  void start(int value) override { Note("start", std::to_string(value)); }
+  void operationId(std::string id) override { Note("operationId", id); }
+  void resourceId(std::string id) override { Note("resourceId", id); }
+  void userName(std::string name) override { Note("userName", name); }
+  void clientAddress(ClientAddress address) override {
+    Note("clientAddress", address.first + ", " + std::to_string(address.second.value_or(0)));
+  }
+
+ private:
+  void Note(const char* slot, const std::string& argument) {
+    const std::string call = std::string(slot) + "(" + argument + ")";
+    if (action_ && call == at_) {
+      const std::function<void()> action = std::move(action_);
+      action_ = nullptr;
+      action();
+    }
+    log_->push_back(name_ + ":" + call);
+  }
+
+  std::string name_;
+  std::shared_ptr<Heard> log_;
+  std::string at_;
+  std::function<void()> action_;
+};
+
+TEST(AsyncActivationTest, AnObserverHearsOnlyWhileItIsAttached) {
+  enum Change { Detach, AttachAnother };
+  const Heard laterToB = {"B:userName(alice)", "B:resourceId(host-1)"};
+  const Heard announcedToB = {"B:start(1)", "B:resourceId()", "B:operationId()",
+                              "B:clientAddress(192.0.2.10, 8443)"};
+  const auto joined = [](Heard first, const Heard& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+  };
+  const struct {
+    const char* name;
+    const char* at;
+    Change change;
+    Heard heard;
+  } cases[] = {
+      {"detach in start", "start(1)", Detach, {"A:start(1)"}},
+      {"detach in resourceId", "resourceId(inventory.hosts)", Detach,
+       {"A:start(1)", "A:resourceId(inventory.hosts)"}},
+      {"detach in operationId", "operationId(inventory.hosts.list)", Detach,
+       {"A:start(1)", "A:resourceId(inventory.hosts)", "A:operationId(inventory.hosts.list)"}},
+      {"detach in clientAddress", "clientAddress(192.0.2.10, 8443)", Detach,
+       {"A:start(1)", "A:resourceId(inventory.hosts)", "A:operationId(inventory.hosts.list)",
+        "A:clientAddress(192.0.2.10, 8443)"}},
+      {"detach in userName", "userName(alice)", Detach,
+       {"A:start(1)", "A:resourceId(inventory.hosts)", "A:operationId(inventory.hosts.list)",
+        "A:clientAddress(192.0.2.10, 8443)", "A:userName(alice)"}},
+      {"detach in a later resourceId", "resourceId(host-1)", Detach,
+       {"A:start(1)", "A:resourceId(inventory.hosts)", "A:operationId(inventory.hosts.list)",
+        "A:clientAddress(192.0.2.10, 8443)", "A:userName(alice)", "A:resourceId(host-1)"}},
+      {"attach another in start", "start(1)", AttachAnother,
+       joined(joined(announcedToB, {"A:start(1)"}), laterToB)},
+      {"attach another in operationId", "operationId(inventory.hosts.list)", AttachAnother,
+       joined(joined(joined({"A:start(1)", "A:resourceId(inventory.hosts)"}, announcedToB),
+                     {"A:operationId(inventory.hosts.list)"}),
+              laterToB)},
+      {"attach another in userName", "userName(alice)", AttachAnother,
+       joined(joined({"A:start(1)", "A:resourceId(inventory.hosts)",
+                      "A:operationId(inventory.hosts.list)",
+                      "A:clientAddress(192.0.2.10, 8443)"},
+                     announcedToB),
+              {"A:userName(alice)", "B:resourceId(host-1)"})},
+  };
+  auto auth = StructValue::GetInstance("auth");
+  auth->SetField("username", StringValue::GetInstance("alice"));
+  const std::shared_ptr<const DataValue> alice = auth;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto context = std::make_shared<ExecutionContext>();
+    ActivationHelpers::SetPeerTcpBindingInfo(context, {"192.0.2.10", 8443});
+    const auto activation = AsyncActivation::GetInstance(context);
+    const auto log = std::make_shared<Heard>();
+    const auto another = std::make_shared<ActingObserver>("B", log);
+    AsyncActivation* const target = activation.get();
+    std::function<void()> action = [target] { target->callObserver(nullptr, nullptr); };
+    if (c.change == AttachAnother) {
+      action = [target, another] {
+        target->callObserver(std::shared_ptr<Api::CallObserver>(another), nullptr);
+      };
+    }
+    activation->callObserver(std::make_shared<ActingObserver>("A", log, c.at, std::move(action)),
+                             MethodIdentifier::GetInstance("inventory.hosts", "list"));
+    activation->authData(alice);
+    activation->resourceId("host-1");
+    EXPECT_EQ(*log, c.heard);
+    EXPECT_EQ(activation->callObserver().get(),
+              c.change == AttachAnother ? another.get() : nullptr);
+  }
 }
 
 TEST(AsyncActivationTest, ObserverHearsUserNamesAndResourceIds) {

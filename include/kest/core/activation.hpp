@@ -49,7 +49,8 @@ class KEST_API AsyncActivation {
 
   // A new default activation over a new context that holds only `source`'s application
   // context, each entry flattened to its effective text, or with the PreserveSigned form
-  // to its base text (the value as first set, before any override).
+  // to its base text (the value as first set, before any override). Without `source` or
+  // its context, the new context is empty.
   static std::shared_ptr<AsyncActivation> CreateFrom(
       const std::shared_ptr<const AsyncActivation>& source);
   static std::shared_ptr<AsyncActivation> CreateFromPreserveSigned(
@@ -58,7 +59,8 @@ class KEST_API AsyncActivation {
   // Add each security-context entry of `other` whose key this context lacks, as a base
   // entry copied from the other's effective entry (or, PreserveSigned, from its base). No
   // entry of this context changes, so entries of two schemes can mix: call these only on
-  // an activation whose security context is still empty.
+  // an activation whose security context is still empty. Nothing changes without `other`,
+  // without its context or without this activation's context.
   void UseSecCtx(const std::shared_ptr<AsyncActivation>& other);
   void UseSecCtxPreserveSigned(const std::shared_ptr<AsyncActivation>& other);
 
@@ -79,6 +81,8 @@ class KEST_API AsyncActivation {
   // default pair, so error messages can always be rendered.
   L10n::RequestLocalizer GetErrorRequestLocalizer() const;
 
+  // A hook may clear or replace either hook, or release this activation, while it runs:
+  // the running one stays alive until it returns, and a replacement answers the next call.
   void cancelMethod(const std::function<void()>& cancel);
   void canceledMethod(const std::function<bool()>& canceled);
   // Runs the cancel hook when one is set.
@@ -92,7 +96,11 @@ class KEST_API AsyncActivation {
   // Attaches `observer` and announces the call to it: start, resource (the interface
   // name), operation (the full method name), then the client address when one is known.
   // Without `methodId` the resource and operation are told as empty names. An empty
-  // `observer` only detaches the one attached before.
+  // `observer` only detaches the one attached before. From any slot the observer may
+  // detach itself or attach another: it stays alive until the slot returns, and the
+  // announcement stops once it is no longer the attached one, so each observer hears only
+  // the announcement of the call that attached it. The same holds for the slots that
+  // `authData` and `resourceId` call. Exceptions from the slots pass through.
   void callObserver(std::shared_ptr<Api::CallObserver>&& observer,
                     const std::shared_ptr<const MethodIdentifier>& methodId);
   // Tells an attached observer a resource the method works on; an empty id is not told.
@@ -106,13 +114,36 @@ class KEST_API AsyncActivation {
   const std::map<std::string, std::string>* PeekStandardAuditContext() const;
 
  private:
+  // A host function held apart from its slot, so that a call holds it alive while the host
+  // clears or replaces the slot. Copies hold copies of the function.
+  template <class Signature>
+  class Hook {
+   public:
+    using Function = std::function<Signature>;
+
+    Hook() = default;
+    explicit Hook(const Function& function)
+        : held_(function ? std::make_shared<const Function>(function) : nullptr) {}
+    Hook(const Hook& other)
+        : held_(other.held_ ? std::make_shared<const Function>(*other.held_) : nullptr) {}
+    Hook& operator=(const Hook& other) { return *this = Hook(other); }
+    Hook(Hook&& other) noexcept = default;
+    Hook& operator=(Hook&& other) noexcept = default;
+
+    // Empty without a function.
+    std::shared_ptr<const Function> Held() const noexcept { return held_; }
+
+   private:
+    std::shared_ptr<const Function> held_;
+  };
+
   std::shared_ptr<ExecutionContext> context_;
   std::shared_ptr<const Data::DataValue> authData_;
   std::map<std::string, std::string> parameters_;
   std::shared_ptr<const L10n::Localizer> localizer_;
   std::shared_ptr<const L10n::LocaleSpec> localeSpec_;
-  std::function<void()> cancelMethod_;
-  std::function<bool()> canceledMethod_;
+  Hook<void()> cancelMethod_;
+  Hook<bool()> canceledMethod_;
   std::shared_ptr<Api::CallObserver> callObserver_;
   Type type_ = Default;
 };

@@ -12,7 +12,9 @@ namespace Api {
 // finally the outcome of the call. Every slot has an empty body, so a host overrides only
 // what it follows. The library calls the slots on whichever thread calls the activation or
 // the result callback; an observer whose method answers on another thread must accept
-// calls from there.
+// calls from there. A slot may detach its observer from the activation or attach another:
+// the observer stays alive until the slot returns and then hears no more of that call's
+// announcement.
 struct CallObserver {
   // The client's address text and, when known, its port.
   using ClientAddress = std::pair<std::string, boost::optional<unsigned int>>;
