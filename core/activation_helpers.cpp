@@ -48,7 +48,9 @@ std::string ActivationHelpers::GetActivationOpId(
 
 void ActivationHelpers::SetActivationOpId(const std::shared_ptr<AsyncActivation>& activation,
                                           const std::string& opId) {
-  activation->context()->applicationContext[OpIdKey()] = ApplicationContext::mapped_type(opId);
+  if (activation && activation->context()) {
+    activation->context()->applicationContext[OpIdKey()] = ApplicationContext::mapped_type(opId);
+  }
 }
 
 std::string ActivationHelpers::ExtractUsername(const std::shared_ptr<AsyncActivation>& activation) {
@@ -85,6 +87,9 @@ boost::optional<boost::string_view> ActivationHelpers::GetApiRelease(
 
 void ActivationHelpers::SetPeerTcpBindingInfo(const std::shared_ptr<ExecutionContext>& context,
                                               const PeerAddress& peer) {
+  if (!context) {
+    return;
+  }
   auto record = Data::StructValue::GetInstance(detail::PEER_BINDING_INFO_KEY);
   record->SetField(detail::PEER_BINDING_INFO_IP_KEY, Data::StringValue::GetInstance(peer.first));
   record->SetField(detail::PEER_BINDING_INFO_PORT_KEY,
@@ -94,6 +99,9 @@ void ActivationHelpers::SetPeerTcpBindingInfo(const std::shared_ptr<ExecutionCon
 
 boost::optional<ActivationHelpers::PeerAddress> ActivationHelpers::GetPeerTcpBindingInfo(
     const std::shared_ptr<ExecutionContext>& context) {
+  if (!context) {
+    return boost::none;
+  }
   const auto found = context->runtimeData.find(detail::PEER_BINDING_INFO_KEY);
   if (found == context->runtimeData.end()) {
     return boost::none;
@@ -114,7 +122,7 @@ boost::optional<ActivationHelpers::PeerAddress> ActivationHelpers::GetPeerTcpBin
 
 boost::optional<ActivationHelpers::PeerAddress> ActivationHelpers::GetPeerTcpBindingInfo(
     const std::shared_ptr<AsyncActivation>& activation) {
-  return GetPeerTcpBindingInfo(activation->context());
+  return activation ? GetPeerTcpBindingInfo(activation->context()) : boost::none;
 }
 
 }  // namespace Core

@@ -105,6 +105,27 @@ TEST(ActivationHelpersTest, PeerRecordRoundTripsAndReplaces) {
             Peer("192.0.2.11", 4294967295u));
 }
 
+TEST(ActivationHelpersTest, WithoutAnActivationOrContextNothingIsReadOrWritten) {
+  const struct {
+    const char* name;
+    std::shared_ptr<AsyncActivation> activation;
+  } cases[] = {
+      {"no activation", nullptr},
+      {"activation without context", AsyncActivation::GetInstance(nullptr)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActivationHelpers::SetActivationOpId(c.activation, "op-1");
+    EXPECT_EQ(ActivationHelpers::GetActivationOpId(c.activation), "");
+    EXPECT_FALSE(ActivationHelpers::GetPeerTcpBindingInfo(c.activation));
+    EXPECT_FALSE(ActivationHelpers::GetApiRelease(c.activation.get()));
+    EXPECT_EQ(ActivationHelpers::ExtractUsername(c.activation), "");
+  }
+  const std::shared_ptr<ExecutionContext> noContext;
+  ActivationHelpers::SetPeerTcpBindingInfo(noContext, Peer("192.0.2.10", 8443));
+  EXPECT_FALSE(ActivationHelpers::GetPeerTcpBindingInfo(noContext));
+}
+
 TEST(ActivationHelpersTest, MalformedPeerRecordsGiveNoPeer) {
   const auto record = [](const std::shared_ptr<const DataValue>& ip,
                          const std::shared_ptr<const DataValue>& port) {

@@ -26,7 +26,8 @@ class KEST_API ActivationHelpers {
   static std::string OpIdKey();
   // The effective "opId" text, or "" without one.
   static std::string GetActivationOpId(const std::shared_ptr<AsyncActivation>& activation);
-  // Writes a fresh base, dropping an earlier override.
+  // Writes a fresh base, dropping an earlier override; nothing without an activation or
+  // its context.
   static void SetActivationOpId(const std::shared_ptr<AsyncActivation>& activation,
                                 const std::string& opId);
 
@@ -38,11 +39,12 @@ class KEST_API ActivationHelpers {
   // A view of the effective "api_release" text, valid while the entry stays unchanged.
   static boost::optional<boost::string_view> GetApiRelease(const AsyncActivation* activation);
 
-  // Records the peer in the runtime data, replacing an earlier record.
+  // Records the peer in the runtime data, replacing an earlier record; nothing without a
+  // context.
   static void SetPeerTcpBindingInfo(const std::shared_ptr<ExecutionContext>& context,
                                     const PeerAddress& peer);
   // The recorded peer (the port taken modulo 2^32); none when the record is missing or
-  // malformed.
+  // malformed, and without a context or an activation.
   static boost::optional<PeerAddress> GetPeerTcpBindingInfo(
       const std::shared_ptr<ExecutionContext>& context);
   static boost::optional<PeerAddress> GetPeerTcpBindingInfo(
