@@ -162,4 +162,23 @@ TEST(InvokeWithCallObserverTest, WithoutAnObserverTheHostCallbackRunsAlone) {
   EXPECT_EQ(record->calls, (Calls{"host(MR [SUCCESS] Stream Terminal Result)"}));
 }
 
+TEST(InvokeWithCallObserverTest, WithoutAnActivationTheHostCallbackRunsAlone) {
+  const auto record = RecordingObserver::Make();
+  bool asked = false;
+  InvokeWithCallObserver(
+      MethodIdentifier::GetInstance("inventory.hosts", "list"), 1,
+      std::shared_ptr<AsyncActivation>(), HostCallback(record),
+      [&](int, const std::shared_ptr<AsyncActivation>&) {
+        asked = true;
+        return std::shared_ptr<Api::CallObserver>(record);
+      },
+      [&](const std::shared_ptr<const MethodIdentifier>&, int,
+          const std::shared_ptr<AsyncActivation>& a, const AsyncApiResultCb& resultCb) {
+        EXPECT_FALSE(a);
+        resultCb(MethodResult::GetTerminationInstance(), Progress(), nullptr);
+      });
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(record->calls, (Calls{"host(MR [SUCCESS] Stream Terminal Result)"}));
+}
+
 }  // namespace

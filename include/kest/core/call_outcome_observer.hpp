@@ -17,7 +17,10 @@ namespace Core {
 // passing each result on to the host's callback: 0 for an output or the end of a stream,
 // 1 to 3 for an error (3 unauthorized, 2 unauthenticated, 1 any other), and 0 for a
 // progress report that has reached its maximum. Runs on the thread that calls it, like
-// the callback it wraps.
+// the callback it wraps. It keeps its own reference to the observer, so the outcome is
+// told even when the observer was detached from its activation. Kept in an
+// `AsyncApiResultCb`, which holds it while it runs, the observer and the host's callback
+// may release or replace that callback; held elsewhere, its holder must outlive the call.
 class KEST_API CallOutcomeObserverCb {
  public:
   CallOutcomeObserverCb(std::shared_ptr<Api::CallObserver> observer, AsyncApiResultCb wrapped);
@@ -36,13 +39,17 @@ class KEST_API CallOutcomeObserverCb {
 // host's observer for the call, which is attached to `activation` (announcing the call),
 // and `invoke(methodId, input, activation, resultCb)` runs the method with a callback that
 // reports the outcome before passing each result to `resultCb`. When `observerFor` gives
-// no observer the method runs with `resultCb` itself. `input` is passed on as it came.
+// no observer the method runs with `resultCb` itself; so it does without an `activation`,
+// to which no observer could be attached, and `observerFor` is then not asked. `input` is
+// passed on as it came. The outcome goes to the observer that `observerFor` gave, whatever
+// the method or the observer does to the activation's observer meanwhile.
 template <class Input, class ObserverSource, class Method>
 void InvokeWithCallObserver(const std::shared_ptr<const MethodIdentifier>& methodId,
                             Input&& input, const std::shared_ptr<AsyncActivation>& activation,
                             const AsyncApiResultCb& resultCb, ObserverSource&& observerFor,
                             Method&& invoke) {
-  std::shared_ptr<Api::CallObserver> observer = observerFor(input, activation);
+  std::shared_ptr<Api::CallObserver> observer =
+      activation ? observerFor(input, activation) : nullptr;
   if (!observer) {
     invoke(methodId, std::forward<Input>(input), activation, resultCb);
     return;
