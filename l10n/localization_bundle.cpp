@@ -20,17 +20,21 @@ std::unique_ptr<BundleRange> DefaultBundleLoader(boost::string_view, boost::stri
   return std::make_unique<EmptyRange<BundleEntry>>([] { return BundleEntry(); });
 }
 
-// Walks `range` (which may be absent) to its end into `table`, every text replacing an
-// older one; true when `id` was among the keys, its text then in `found`.
-bool StoreAll(BundleRange* range, Table& table, const std::string& id, std::string& found) {
+bool Exhausted(BundleRange* range) { return range == nullptr || range->atEnd(); }
+
+// Walks `range` (which may be absent) to its end into the table that `tableOf` gives, every
+// text replacing an older one; true when `id` was among the keys, its text then in `found`.
+template <class TableOf>
+bool StoreAll(BundleRange* range, const TableOf& tableOf, const std::string& id,
+              std::string& found) {
   bool matched = false;
-  for (; range != nullptr && !range->atEnd(); range->advance()) {
+  for (; !Exhausted(range); range->advance()) {
     BundleEntry entry = range->current();
     if (entry.first == id) {
       found = entry.second;
       matched = true;
     }
-    table[entry.first] = std::move(entry.second);
+    tableOf()[entry.first] = std::move(entry.second);
   }
   return matched;
 }
@@ -75,19 +79,26 @@ std::unique_ptr<BundleRange> LocalizationBundle::LoadIniFile(std::istream& in,
 void LocalizationBundle::AddLocale(boost::string_view locale,
                                    const std::unique_ptr<BundleRange>& range,
                                    DuplicatePolicy policy) {
-  const std::lock_guard<std::mutex> lock(*mutex);
-  const auto stored = locales.find(std::string(locale));
-  if (stored == locales.end()) {
-    Table table;
-    for (; !range->atEnd(); range->advance()) {
-      table.insert(range->current());
-    }
-    locales.emplace(std::string(locale), std::move(table));
+  // Held by the call: the range may replace the bundle's mutex.
+  const std::shared_ptr<std::mutex> held = mutex;
+  if (held == nullptr) {
     return;
   }
-  Table& table = stored->second;
-  for (; !range->atEnd(); range->advance()) {
-    BundleEntry entry = range->current();
+  const std::lock_guard<std::mutex> lock(*held);
+  BundleRange* const walked = range.get();
+  const std::string name(locale);
+  if (locales.find(name) == locales.end()) {
+    Table table;
+    for (; !Exhausted(walked); walked->advance()) {
+      table.insert(walked->current());
+    }
+    locales.emplace(name, std::move(table));
+    return;
+  }
+  for (; !Exhausted(walked); walked->advance()) {
+    BundleEntry entry = walked->current();
+    // Found again for each pair: the range may have reached the tables.
+    Table& table = locales[name];
     const auto inserted = table.insert(entry);
     if (!inserted.second && policy == ReplaceExisting) {
       inserted.first->second = std::move(entry.second);
@@ -102,37 +113,47 @@ void LocalizationBundle::AddLocaleReplaceExisting(boost::string_view locale,
 
 std::string LocalizationBundle::operator()(const std::string& id, boost::string_view locale,
                                            std::error_code& ec) {
-  const std::lock_guard<std::mutex> lock(*mutex);
-  const auto stored = locales.find(std::string(locale));
-  if (stored != locales.end()) {
+  // Held by the call: the loader may replace the bundle's mutex, loader or tables.
+  const std::shared_ptr<std::mutex> held = mutex;
+  if (held == nullptr) {
+    ec = make_error_code(L10nErrc::LocaleNotSupported);
+    return id;
+  }
+  const std::lock_guard<std::mutex> lock(*held);
+  const std::string name(locale);
+  const auto stored = locales.find(name);
+  const bool known = stored != locales.end();
+  if (known) {
     const auto text = stored->second.find(id);
     if (text != stored->second.end()) {
       return text->second;
     }
   }
   std::string result = id;
-  if (stored != locales.end()) {
-    const std::unique_ptr<BundleRange> fetched = loader(id, locale, ec);
-    if (ec) {
-      return result;
-    }
-    ec = make_error_code(L10nErrc::UnknownMessageId);
-    if (StoreAll(fetched.get(), stored->second, id, result)) {
-      ec.clear();
-    }
+  const Loader running = loader;
+  const std::unique_ptr<BundleRange> fetched = running(id, locale, ec);
+  if (known && ec) {
     return result;
   }
-  const std::unique_ptr<BundleRange> fetched = loader(id, locale, ec);
-  if (ec || fetched == nullptr || fetched->atEnd()) {
+  if (!known && (ec || Exhausted(fetched.get()))) {
     ec = make_error_code(L10nErrc::LocaleNotSupported);
     return result;
   }
   ec = make_error_code(L10nErrc::UnknownMessageId);
-  Table table;
-  if (StoreAll(fetched.get(), table, id, result)) {
+  bool matched = false;
+  if (known) {
+    // The table is found again for each pair: the loader and its range may have reached
+    // the tables.
+    matched = StoreAll(fetched.get(), [this, &name]() -> Table& { return locales[name]; }, id,
+                       result);
+  } else {
+    Table table;
+    matched = StoreAll(fetched.get(), [&table]() -> Table& { return table; }, id, result);
+    locales.emplace(name, std::move(table));
+  }
+  if (matched) {
     ec.clear();
   }
-  locales.emplace(std::string(locale), std::move(table));
   return result;
 }
 
@@ -140,6 +161,9 @@ namespace detail {
 
 bool CopyStoredTemplate(const LocalizationBundle& bundle, const std::string& id,
                         const std::string& locale, TemplateBuffer& out) {
+  if (bundle.mutex == nullptr) {
+    return false;
+  }
   const std::lock_guard<std::mutex> lock(*bundle.mutex);
   const auto stored = bundle.locales.find(locale);
   if (stored == bundle.locales.end()) {

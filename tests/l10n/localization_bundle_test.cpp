@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -213,6 +215,109 @@ TEST(LocalizationBundle, EmptyLoaderThrowsAndReleasesTheMutex) {
   EXPECT_THROW(bundle("id", "fr", ec), std::bad_function_call);
   EXPECT_TRUE(bundle.mutex->try_lock());
   bundle.mutex->unlock();
+}
+
+// What a loader or a range may do to the bundle that is calling it.
+using BundleChange = void (*)(LocalizationBundle& bundle);
+
+const struct {
+  const char* name;
+  BundleChange change;
+} kBundleChanges[] = {
+    {"replaces the loader",
+     [](LocalizationBundle& bundle) { bundle.loader = LocalizationBundle().loader; }},
+    {"clears the tables", [](LocalizationBundle& bundle) { bundle.locales.clear(); }},
+    {"replaces the whole bundle", [](LocalizationBundle& bundle) { bundle = LocalizationBundle(); }},
+};
+
+TEST(LocalizationBundle, ALoaderMayChangeTheBundleWhileItRuns) {
+  for (const auto& row : kBundleChanges) {
+    for (const bool localeStored : {true, false}) {
+      const auto token = std::make_shared<Entries>(Entries{{"id", "text"}});
+      LocalizationBundle bundle;
+      bundle.loader = [&bundle, token, change = row.change](boost::string_view,
+                                                           boost::string_view, std::error_code&) {
+        change(bundle);
+        return RangeOf(*token);
+      };
+      if (localeStored) {
+        bundle.AddLocaleReplaceExisting("fr", RangeOf({{"other", "o"}}));
+      }
+      std::error_code ec;
+      EXPECT_EQ(bundle("id", "fr", ec), "text") << row.name;
+      EXPECT_FALSE(ec) << row.name;
+      // The loader's pairs land in the tables the bundle holds once the loader returned.
+      EXPECT_EQ(bundle.locales["fr"]["id"], "text") << row.name;
+      ASSERT_TRUE(bundle.mutex) << row.name;
+      EXPECT_TRUE(bundle.mutex->try_lock()) << row.name;
+      bundle.mutex->unlock();
+    }
+  }
+}
+
+TEST(LocalizationBundle, ARangeMayChangeTheBundleWhileItIsAdded) {
+  // A range of two pairs whose first `current()` changes the bundle.
+  struct ChangingRange : BundleRange {
+    ChangingRange(LocalizationBundle& bundle, BundleChange change)
+        : bundle(bundle), change(change) {}
+    Kest::L10n::BundleEntry current() override {
+      if (position == 0) {
+        change(bundle);
+      }
+      return {position == 0 ? "a" : "b", "t"};
+    }
+    void advance() override { ++position; }
+    bool atEnd() override { return position == 2; }
+    void rewind() override { position = 0; }
+    LocalizationBundle& bundle;
+    BundleChange change;
+    int position = 0;
+  };
+  for (const auto& row : kBundleChanges) {
+    for (const bool localeStored : {true, false}) {
+      LocalizationBundle bundle;
+      if (localeStored) {
+        bundle.AddLocaleReplaceExisting("fr", RangeOf({{"old", "o"}}));
+      }
+      const std::unique_ptr<BundleRange> range = std::make_unique<ChangingRange>(bundle, row.change);
+      bundle.AddLocaleReplaceExisting("fr", range);
+      EXPECT_TRUE(range->atEnd()) << row.name;
+      EXPECT_EQ(bundle.locales["fr"].count("b"), 1u) << row.name;
+      ASSERT_TRUE(bundle.mutex) << row.name;
+      EXPECT_TRUE(bundle.mutex->try_lock()) << row.name;
+      bundle.mutex->unlock();
+    }
+  }
+}
+
+TEST(LocalizationBundle, EmptyPointers) {
+  // An absent range adds like an empty one.
+  LocalizationBundle bundle;
+  bundle.AddLocaleReplaceExisting("fr", RangeOf({{"id", "text"}}));
+  for (const auto policy : {LocalizationBundle::ReplaceExisting, LocalizationBundle::KeepExisting}) {
+    bundle.AddLocale("fr", nullptr, policy);
+    bundle.AddLocale("de", nullptr, policy);
+  }
+  EXPECT_EQ(bundle.locales["fr"], (std::map<std::string, std::string>{{"id", "text"}}));
+  EXPECT_TRUE(bundle.locales.at("de").empty());
+
+  // A bundle without a mutex (moved from) knows no locale and takes none.
+  LocalizationBundle moved(std::move(bundle));
+  const struct {
+    const char* name;
+    std::error_code held;
+  } rows[] = {{"clear code", {}}, {"code held", std::make_error_code(std::errc::io_error)}};
+  for (const auto& row : rows) {
+    std::error_code ec = row.held;
+    EXPECT_EQ(bundle("id", "fr", ec), "id") << row.name;
+    EXPECT_EQ(ec, make_error_code(L10nErrc::LocaleNotSupported)) << row.name;
+  }
+  bundle.AddLocaleReplaceExisting("fr", RangeOf({{"id", "text"}}));
+  EXPECT_TRUE(bundle.locales.empty());
+  bundle.mutex = nullptr;
+  bundle.locales["fr"]["id"] = "text";
+  std::error_code ec;
+  EXPECT_EQ(bundle("id", "fr", ec), "id");
 }
 
 TEST(Ranges, DictionaryRangeWalksInKeyOrder) {

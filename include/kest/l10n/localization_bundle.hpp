@@ -43,6 +43,10 @@ struct KEST_API DictionaryRange : public BundleRange {
 // Thread-safe: every call holds a mutex that copies of the bundle share, the loader call
 // included, so a loader must not call the same bundle or a copy of it. Copying and
 // assigning take no lock and must not overlap with other use of either bundle.
+// A loader, or a range given to or fetched by the bundle, may replace the bundle's loader,
+// tables or mutex, or assign the whole bundle, while the bundle calls it: the call keeps the
+// mutex and loader it started with and stores each pair into the tables the bundle holds
+// when that pair arrives. It must not destroy the bundle. Their exceptions pass through.
 struct KEST_API LocalizationBundle {
   using Loader = std::function<std::unique_ptr<BundleRange>(
       boost::string_view id, boost::string_view locale, std::error_code& ec)>;
@@ -60,7 +64,9 @@ struct KEST_API LocalizationBundle {
   // Copies share the source's mutex but not its tables.
   LocalizationBundle(const LocalizationBundle& other);
   LocalizationBundle& operator=(const LocalizationBundle& other);
-  // The source is left without tables, loader or mutex: only destroy or assign it.
+  // The source is left without tables, loader or mutex. A bundle without a mutex knows no
+  // locale: it answers every identifier with itself and LocaleNotSupported (whatever `ec`
+  // held), calls no loader, and `AddLocale` adds nothing to it.
   LocalizationBundle(LocalizationBundle&& other) noexcept;
   LocalizationBundle& operator=(LocalizationBundle&& other) noexcept;
   ~LocalizationBundle();
@@ -71,6 +77,7 @@ struct KEST_API LocalizationBundle {
 
   // Adds the pairs of `range` (walked from its position to its end) to the table of
   // `locale`. A new table keeps the first text of a repeated identifier whatever the policy.
+  // An empty `range` adds as one without pairs: a new locale gets an empty table.
   void AddLocale(boost::string_view locale, const std::unique_ptr<BundleRange>& range,
                  DuplicatePolicy policy);
   void AddLocaleReplaceExisting(boost::string_view locale,
