@@ -26,6 +26,16 @@ TEST(NumericNameOrder, NumbersFirstInNumericOrderThenBytes) {
                                               "99999999999", "a", "b"}));
 }
 
+TEST(MapValuesCustomSortRange, WithoutAnOrderKeepsTheMapOrder) {
+  const std::map<boost::string_view, std::string> texts = {{"10", "ten"}, {"9", "nine"}};
+  MapValuesCustomSortRange<boost::string_view, std::string> range(texts, nullptr);
+  std::vector<std::string> walked;
+  for (; !range.atEnd(); range.advance()) {
+    walked.push_back(range.current());
+  }
+  EXPECT_EQ(walked, (std::vector<std::string>{"ten", "nine"}));
+}
+
 TEST(NumericNameOrder, IsAStrictWeakOrdering) {
   const boost::string_view names[] = {"1", "01", "x", "", "-", "2147483648", "-2147483648", "3"};
   for (const auto a : names) {

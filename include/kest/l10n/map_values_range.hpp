@@ -19,8 +19,8 @@ namespace L10n {
 KEST_API bool NumericNameOrder(boost::string_view a, boost::string_view b);
 
 // The values of a map in the order of its keys under `Less`, copied and sorted (stably) at
-// construction, walked as a range. Named messages formatted by position walk their
-// argument texts with it. Not thread-safe.
+// construction, walked as a range; a null `Less` keeps the map's order. Named messages
+// formatted by position walk their argument texts with it. Not thread-safe.
 template <class K, class V>
 class MapValuesCustomSortRange : public Range<V> {
  public:
@@ -29,6 +29,9 @@ class MapValuesCustomSortRange : public Range<V> {
 
   MapValuesCustomSortRange(const std::map<K, V>& map, Less less)
       : entries_(map.begin(), map.end()), position_(0) {
+    if (less == nullptr) {
+      return;
+    }
     std::stable_sort(entries_.begin(), entries_.end(),
                      [less](const Entry& a, const Entry& b) { return less(a.first, b.first); });
   }

@@ -29,14 +29,19 @@ class KEST_API ForwardRange : public Range<T> {
 };
 
 // A forward range without elements. `current()` answers with `emptyValue` (and throws
-// `std::bad_function_call` when that is empty), also at the end.
+// `std::bad_function_call` when that is empty), also at the end. The function may replace
+// or clear `emptyValue` while it runs: it runs on to its end, and the next `current()`
+// calls whatever `emptyValue` holds then.
 template <class T>
 class EmptyRange : public ForwardRange<T> {
  public:
   EmptyRange() = default;
   explicit EmptyRange(std::function<T()> value) : emptyValue(std::move(value)) {}
 
-  T current() override { return emptyValue(); }
+  T current() override {
+    const std::function<T()> running = emptyValue;
+    return running();
+  }
   void advance() override {}
   bool atEnd() override { return true; }
   void rewind() override {}
@@ -45,7 +50,8 @@ class EmptyRange : public ForwardRange<T> {
 };
 
 // A forward range over a container it does not own; the container must outlive the range
-// and stay unchanged while it is walked.
+// and stay unchanged while it is walked. Without a container (a null `container`) it has
+// no elements.
 template <class Container>
 class ContainerRange : public ForwardRange<typename Container::value_type> {
  public:
@@ -55,8 +61,12 @@ class ContainerRange : public ForwardRange<typename Container::value_type> {
 
   value_type current() override { return *position; }
   void advance() override { ++position; }
-  bool atEnd() override { return position == container->end(); }
-  void rewind() override { position = container->begin(); }
+  bool atEnd() override { return container == nullptr || position == container->end(); }
+  void rewind() override {
+    if (container != nullptr) {
+      position = container->begin();
+    }
+  }
 
   const Container* container;
   typename Container::const_iterator position;
