@@ -6,6 +6,7 @@
 #include <kest/foundation/date_time.hpp>
 
 #include <list>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -150,12 +151,21 @@ std::shared_ptr<const DataValue> ParamsValue(const PositionalMessageBuilder&,
   return Unset();
 }
 
+// The caller's Localizer and LocaleSpec, held for the call since a call-out may replace
+// them in the caller's request localizer; empty pointers stand for the defaults.
+RequestLocalizer HeldForTheCall(const RequestLocalizer& request) {
+  return RequestLocalizer(
+      request.localizer ? request.localizer : std::make_shared<const Localizer>(),
+      request.localeSpec ? request.localeSpec : std::make_shared<const LocaleSpec>());
+}
+
 // The fields in the order in which they are made: each step's code stays in `ec`, so
 // a failure in an earlier one also leaves "localized" unset.
 template <class Message>
 std::shared_ptr<const DataValue> MessageValue(const Message& message,
-                                              const RequestLocalizer& localizer,
+                                              const RequestLocalizer& request,
                                               std::error_code& ec) {
+  const RequestLocalizer localizer = HeldForTheCall(request);
   const auto value = StructValue::GetInstance(Data::detail::kMessageStructName);
   value->SetField(Data::detail::kMessageIdField, Data::StringValue::GetInstance(message.id()));
   const std::string english = localizer.localizer->formatString(message, LocaleSpec(), ec);

@@ -6,7 +6,9 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/german_only_localizer.hpp"
@@ -168,6 +170,134 @@ TEST(MsgToDataValue, EarlierFailureLeavesLocalizedUnset) {
   EXPECT_EQ(ec, Kest::L10n::L10nErrc::LocaleNotSupported);
   EXPECT_EQ(Text(Field(value, "default_message")), "Hallo");
   EXPECT_EQ(Optional(value, "localized"), nullptr);
+}
+
+TEST(MsgToDataValue, EmptyPointersStandForTheDefaults) {
+  using Kest::L10n::LocaleSpec;
+  using Kest::L10n::Localizer;
+  const PositionalMessageBuilder message("p.id", "{1}-{2}",
+                                         {MsgArgument(7LL), MsgArgument(std::string("b"))});
+  const struct {
+    const char* name;
+    std::shared_ptr<const Localizer> localizer;
+    std::shared_ptr<const LocaleSpec> spec;
+  } rows[] = {
+      {"no localizer", nullptr, std::make_shared<const LocaleSpec>()},
+      {"no spec", std::make_shared<const Localizer>(), nullptr},
+      {"neither", nullptr, nullptr},
+  };
+  for (const auto& row : rows) {
+    std::error_code ec;
+    const auto value = AsStruct(MessageHelpers::MsgToDataValue(
+                                    message, Kest::L10n::RequestLocalizer(row.localizer, row.spec),
+                                    ec),
+                                "com.brenik.kest.std.localizable_message");
+    EXPECT_FALSE(ec) << row.name;
+    EXPECT_EQ(Text(Field(value, "default_message")), "7-b") << row.name;
+    EXPECT_EQ(Text(Optional(value, "localized")), "7-b") << row.name;
+    EXPECT_EQ(Args(value), (std::vector<std::string>{"7", "b"})) << row.name;
+  }
+  std::error_code ec;
+  NamedMessageBuilder named("n.id", "{x}");
+  named.put("x", 1LL);
+  const auto value = AsStruct(
+      MessageHelpers::MsgToDataValue(named, Kest::L10n::RequestLocalizer(nullptr, nullptr), ec),
+      "com.brenik.kest.std.localizable_message");
+  EXPECT_EQ(Text(Optional(value, "localized")), "1");
+  EXPECT_EQ(SetFields(Params(value).at("x")), "i");
+}
+
+// Call-outs of a Localizer that, at the one named by `armed`, replace the request localizer
+// they are reached through, and go on to use what they captured.
+struct ResettingCallOuts {
+  std::string armed;
+  Kest::L10n::RequestLocalizer* slot = nullptr;
+
+  void At(const char* where) {
+    if (slot != nullptr && armed == where) {
+      Kest::L10n::RequestLocalizer* const target = slot;
+      slot = nullptr;
+      *target = RequestLocalizerHelper::GetDefaultRequestLocalizer();
+    }
+  }
+};
+
+class ResettingLogger : public Kest::Log::Logger {
+ public:
+  explicit ResettingLogger(std::shared_ptr<ResettingCallOuts> callOuts)
+      : callOuts_(std::move(callOuts)) {}
+
+  std::unique_ptr<Kest::Log::LogRecord> CreateRecord(Kest::Log::SeverityLevel) override {
+    callOuts_->At("logger");
+    return std::make_unique<Record>();
+  }
+
+ private:
+  struct Record : Kest::Log::LogRecord {
+    std::ostream& stream() override { return out; }
+    std::ostringstream out;
+  };
+  std::shared_ptr<ResettingCallOuts> callOuts_;
+};
+
+std::shared_ptr<const Kest::L10n::Localizer> ResettingLocalizer(
+    const std::shared_ptr<ResettingCallOuts>& callOuts) {
+  const auto token = std::make_shared<const std::string>("!");
+  Kest::L10n::ArgumentFormatter formatter;
+  formatter.integerFormatter = [callOuts, token](long long value,
+                                                 const Kest::L10n::LanguagePreference&,
+                                                 std::error_code&) {
+    callOuts->At("integer");
+    return std::to_string(value) + *token;
+  };
+  formatter.doubleFormatter = [callOuts, token](double, long long,
+                                                const Kest::L10n::LanguagePreference&,
+                                                std::error_code&) {
+    callOuts->At("double");
+    return "d" + *token;
+  };
+  formatter.dateTimeFormatter = [callOuts, token](const Kest::DateTime&, DateTimeFormat,
+                                                  const Kest::L10n::TimezoneSpec&,
+                                                  const Kest::L10n::LanguagePreference&,
+                                                  std::error_code&) {
+    callOuts->At("dateTime");
+    return "t" + *token;
+  };
+  // Only de_DE is available, so the English rendering fails and is logged.
+  return std::make_shared<const Kest::L10n::Localizer>(
+      std::vector<std::string>{"de_DE"},
+      [callOuts, token](const std::string&, boost::string_view, std::error_code&) {
+        callOuts->At("template");
+        return "{1} {2} {3}" + *token;
+      },
+      formatter, Kest::L10n::LocalizerSpec{std::make_shared<ResettingLogger>(callOuts)});
+}
+
+TEST(MsgToDataValue, CallOutsMayReplaceTheRequestLocalizer) {
+  const PositionalMessageBuilder message(
+      "p.id", "", {MsgArgument(7LL), MsgArgument(1.5), MsgArgument(Kest::DateTime())});
+  for (const char* armed : {"template", "integer", "double", "dateTime", "logger"}) {
+    const auto callOuts = std::make_shared<ResettingCallOuts>();
+    callOuts->armed = armed;
+    std::error_code parse;
+    Kest::L10n::RequestLocalizer request(
+        ResettingLocalizer(callOuts),
+        std::make_shared<const Kest::L10n::LocaleSpec>(
+            Kest::L10n::LocaleHelpers::MakeLanguagePreference("de", parse),
+            Kest::L10n::LanguagePreference{"c"}, Kest::L10n::TimezoneSpec("Etc/UTC")));
+    const std::weak_ptr<const Kest::L10n::Localizer> watched = request.localizer;
+    callOuts->slot = &request;
+    std::error_code ec;
+    const auto value = AsStruct(MessageHelpers::MsgToDataValue(message, request, ec),
+                                "com.brenik.kest.std.localizable_message");
+    // The whole value comes from the localizer the call started with.
+    EXPECT_EQ(Text(Field(value, "default_message")), "7! d! t!!") << armed;
+    EXPECT_EQ(Args(value), (std::vector<std::string>{"7!", "d!", "t!"})) << armed;
+    EXPECT_EQ(ec, Kest::L10n::L10nErrc::LocaleNotSupported) << armed;
+    EXPECT_EQ(callOuts->slot, nullptr) << armed;
+    EXPECT_FALSE(request.localizer->empty()) << armed;
+    EXPECT_TRUE(watched.expired()) << armed;
+  }
 }
 
 TEST(ToDataValue, NestedMessagesCarryTheirOwnParameters) {

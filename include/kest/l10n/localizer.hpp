@@ -42,7 +42,8 @@ struct KEST_API ArgumentFormatter {
       dateTimeFormatter;
 };
 
-// Further settings of a Localizer: the host's logger for localization failures.
+// Further settings of a Localizer: the host's logger for localization failures; empty for
+// none.
 struct KEST_API LocalizerSpec {
   std::shared_ptr<Log::Logger> logger;
 };
@@ -69,10 +70,16 @@ KEST_API std::string DefaultDateTimeFormatter(const DateTime& value, DateTimeFor
 // arguments through the host's formatters and logs failures to the host's logger (at
 // Debug). Holds no catalogue or locale rules of its own. Never changed once built: any
 // number of threads may use one at once, so its callbacks must allow that too.
+// Its callbacks, logger and log records run inside its operations and must not assign to
+// or destroy the Localizer they serve; one shared as `std::shared_ptr<const Localizer>`
+// cannot be changed. `MessageHelpers` hold their own reference to it, so a call-out may
+// reset the request localizer's pointer while they run. Their exceptions pass through.
 class KEST_API Localizer {
  public:
   // The one locale "en_US" with the default callbacks and no logger.
   Localizer();
+  // Nothing is checked: an empty callback throws `std::bad_function_call` when it is
+  // needed.
   Localizer(const std::vector<std::string>& availableLocales,
             const MessageTemplateCb& messageTemplateCb, const ArgumentFormatter& argumentFormatter);
   Localizer(const std::vector<std::string>& availableLocales,

@@ -57,6 +57,7 @@ class KEST_API MsgArgument {
   // FULL_DATE_TIME.
   MsgArgument(const DateTime& value);
   MsgArgument(const DateTime& value, L10n::DateTimeFormat format);
+  // An empty `message` is taken as it is; see `format` and `ToDataValue`.
   MsgArgument(const std::shared_ptr<const NamedMessageBuilder>& message);
   MsgArgument(const std::shared_ptr<const PositionalMessageBuilder>& message);
   // Copies only: a move copies as well.
@@ -70,7 +71,8 @@ class KEST_API MsgArgument {
   std::string format(const L10n::Localizer& localizer, const L10n::LocaleSpec& spec,
                      std::error_code& ec) const;
 
-  // The "com.brenik.kest.std.localization_param" structure of the argument.
+  // The "com.brenik.kest.std.localization_param" structure of the argument. A missing
+  // nested message, a positional one, or one nested too deeply leaves every field unset.
   std::shared_ptr<const Data::DataValue> ToDataValue(const L10n::Localizer& localizer,
                                                      const L10n::LocaleSpec& spec,
                                                      std::error_code& ec) const;

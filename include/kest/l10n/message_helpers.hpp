@@ -22,7 +22,10 @@ struct KEST_API MessageHelpers {
   // "default_message" (rendered for the default LocaleSpec), "args" (the positional
   // argument texts), "localized" (set only when the caller's text is not empty and `ec`,
   // shared by every step, is still clear) and "params" (the named arguments' typed form).
-  // `ec` is never cleared.
+  // `ec` is never cleared. An empty Localizer or LocaleSpec pointer in `localizer` stands
+  // for a default one. The call holds its own references to both, so the Localizer's
+  // callbacks and logger may replace them in `localizer` meanwhile: the whole value is
+  // still made with the ones the call began with. Exceptions of the call-outs pass through.
   static std::shared_ptr<const Data::DataValue> MsgToDataValue(const NamedMessageBuilder& message,
                                                                const RequestLocalizer& localizer,
                                                                std::error_code& ec);

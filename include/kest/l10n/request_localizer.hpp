@@ -11,8 +11,8 @@ namespace L10n {
 
 // The Localizer a host uses, paired with one call's locale specification: what adapters,
 // native errors, activations and message values take to render messages for a caller.
-// Both pointers are shared and immutable, so copies are cheap and need no lock; one handed
-// to the library holds two non-empty pointers.
+// Both pointers are shared and immutable, so copies are cheap and need no lock. Message
+// values (`MessageHelpers`) read an empty pointer as the default Localizer or LocaleSpec.
 class KEST_API RequestLocalizer {
  public:
   RequestLocalizer(const std::shared_ptr<const Localizer>& localizer,
