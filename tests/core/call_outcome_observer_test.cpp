@@ -100,6 +100,19 @@ TEST(CallOutcomeObserverCbTest, ThrowingObserverKeepsTheResultFromTheHost) {
   EXPECT_FALSE(hostCalled);
 }
 
+TEST(CallOutcomeObserverCbTest, MissingPartsForwardOrThrow) {
+  const auto record = RecordingObserver::Make();
+  const CallOutcomeObserverCb unobserved(nullptr, HostCallback(record));
+  unobserved(MethodResult::GetTerminationInstance(), Progress(), nullptr);
+  EXPECT_EQ(record->calls, (Calls{"host(MR [SUCCESS] Stream Terminal Result)"}));
+
+  const auto observer = RecordingObserver::Make();
+  const CallOutcomeObserverCb toNobody(observer, AsyncApiResultCb(AsyncApiResultCb::Function{}));
+  EXPECT_THROW(toNobody(MethodResult::GetTerminationInstance(), Progress(), nullptr),
+               std::bad_function_call);
+  EXPECT_EQ(observer->calls, (Calls{"outcome(0)"}));
+}
+
 TEST(InvokeWithCallObserverTest, FollowsOneCallFromAnnouncementToOutcome) {
   auto context = std::make_shared<ExecutionContext>();
   ActivationHelpers::SetPeerTcpBindingInfo(context, {"192.0.2.10", 8443});

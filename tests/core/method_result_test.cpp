@@ -32,6 +32,8 @@ TEST(MethodResultTest, FactoriesGiveTheThreeShapes) {
       // Not checked by the factory: reads like the end of a stream but is not last.
       {"empty output", MethodResult::GetInstance(nullptr), false, false, false, false,
        "MR [SUCCESS] Stream Terminal Result"},
+      {"empty error", MethodResult::GetErrorInstance(nullptr), false, false, true, false,
+       "MR [SUCCESS] Stream Terminal Result"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,7 +26,8 @@ class KEST_API CallOutcomeObserverCb {
   CallOutcomeObserverCb(std::shared_ptr<Api::CallObserver> observer, AsyncApiResultCb wrapped);
 
   // Reports first, then calls the wrapped callback; an exception from the observer
-  // keeps the result from the host.
+  // keeps the result from the host. Without an observer it only forwards; an empty
+  // wrapped callback throws `std::bad_function_call` once the outcome is told.
   void operator()(const std::shared_ptr<const MethodResult>& result, const Progress& progress,
                   AsyncApiResultCb::Next&& next) const;
 

@@ -27,6 +27,7 @@ class KEST_API MethodResult {
   // but not marked last.
   static std::shared_ptr<const MethodResult> GetInstance(
       const std::shared_ptr<const Data::DataValue>& output);
+  // An error result, last; an empty `error` gives a result shaped like the end of a stream.
   static std::shared_ptr<const MethodResult> GetErrorInstance(
       const std::shared_ptr<const Data::ErrorValue>& error);
   // The end of a stream: no output, no error, last.
