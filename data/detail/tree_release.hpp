@@ -20,8 +20,12 @@ template <class Node, bool (*HoldsChildren)(const Node&)>
 class TreeRelease {
  public:
   static void Release(std::shared_ptr<const Node>& held) noexcept {
+    if (!held) {
+      // Nothing to drop: the thread's queue is left alone.
+      return;
+    }
     if (pending_ != nullptr) {
-      if (held && held.use_count() == 1 && HoldsChildren(*held)) {
+      if (held.use_count() == 1 && HoldsChildren(*held)) {
         try {
           pending_->push_back(std::move(held));
         } catch (const std::bad_alloc&) {
