@@ -1,6 +1,7 @@
 #include <kest/provider/api_interface.hpp>
 
 #include <utility>
+#include <vector>
 
 #include "foundation/detail/message_catalogue.hpp"
 
@@ -30,7 +31,9 @@ LockFreeAsyncApiInterface::LockFreeAsyncApiInterface(
     const std::list<std::shared_ptr<const AsyncApiMethod>>& methods)
     : id_(id) {
   Core::MethodIdentifierSet methodIds;
-  for (const auto& method : methods) {
+  // Walked on a copy, each method held: its `name` may change the list or release it.
+  for (const auto& method :
+       std::vector<std::shared_ptr<const AsyncApiMethod>>(methods.begin(), methods.end())) {
     if (!method) {
       continue;
     }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "foundation/detail/message_catalogue.hpp"
 
@@ -90,8 +91,10 @@ class RegistryReaders {
 
 namespace {
 
-bool Registrable(const std::shared_ptr<const AsyncApiInterface>& iface) {
-  return iface && iface->id();
+// The identifier an interface is registered under; empty for none.
+std::shared_ptr<const Core::InterfaceIdentifier> IdOf(
+    const std::shared_ptr<const AsyncApiInterface>& iface) {
+  return iface ? iface->id() : nullptr;
 }
 
 bool LookUp(const detail::PublishedInterfaces* published,
@@ -141,9 +144,11 @@ template <class Mutex>
 AsyncApiInterfaceConcurrentContainer<Mutex>::AsyncApiInterfaceConcurrentContainer(
     Passkey<AsyncApiInterfaceConcurrentContainer>, const InterfaceList& interfaces) {
   InterfaceMap map;
-  for (const auto& iface : interfaces) {
-    if (Registrable(iface)) {
-      map.emplace(iface->id(), iface);
+  // Walked on a copy, each interface held: its `id` may change the list or release it.
+  for (const auto& iface : std::vector<std::shared_ptr<const AsyncApiInterface>>(
+           interfaces.begin(), interfaces.end())) {
+    if (auto id = IdOf(iface)) {
+      map.emplace(std::move(id), iface);
     }
   }
   snapshot_.checksum = ComputeRegistryChecksum(map);
@@ -177,15 +182,17 @@ AsyncApiInterfaceConcurrentContainer<Mutex>::Interfaces() const {
 template <class Mutex>
 bool AsyncApiInterfaceConcurrentContainer<Mutex>::Add(
     const std::shared_ptr<const AsyncApiInterface>& iface, std::list<BaseMessage>& messages) {
-  if (!Registrable(iface)) {
+  // Held: the interface's own calls may release the caller's pointer to it.
+  const std::shared_ptr<const AsyncApiInterface> held = iface;
+  const std::shared_ptr<const Core::InterfaceIdentifier> id = IdOf(held);
+  if (!id) {
     return false;
   }
   for (;;) {
     const std::shared_ptr<const detail::PublishedInterfaces> seen = Interfaces();
     InterfaceMap map = seen ? seen->interfaces : InterfaceMap();
-    if (!map.emplace(iface->id(), iface).second) {
-      messages.push_back(
-          Message<CoreTag>(Kest::detail::kInterfaceAlreadyRegisteredId, iface->id()->name));
+    if (!map.emplace(id, held).second) {
+      messages.push_back(Message<CoreTag>(Kest::detail::kInterfaceAlreadyRegisteredId, id->name));
       return false;
     }
     auto updated = std::make_shared<const detail::PublishedInterfaces>(std::move(map));
@@ -233,8 +240,11 @@ void AsyncApiInterfaceConcurrentContainer<Mutex>::ForEach(
   if (!published) {
     return;
   }
+  // Copied, so that the callback may release or replace the function it was given; the
+  // walk touches neither the registry nor the caller's function after this.
+  const std::function<void(const std::shared_ptr<const AsyncApiInterface>&)> call = callback;
   for (const auto& entry : published->interfaces) {
-    callback(entry.second);
+    call(entry.second);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "test_method.hpp"
 
@@ -84,6 +86,21 @@ TEST(LockFreeAsyncApiInterface, FirstOfRepeatedNamesWinsAndCaseMatters) {
     EXPECT_EQ(methodId->interfaceId(), id);
   }
   EXPECT_EQ(iface->definition()->interfaceId(), iface->id());
+}
+
+TEST(LockFreeAsyncApiInterface, AMethodsNameMayClearTheListItCameFrom) {
+  std::list<std::shared_ptr<const AsyncApiMethod>> methods;
+  auto first = std::make_shared<kest_test::HookedMethod>("a", VoidDefinition::GetInstance(),
+                                                         VoidDefinition::GetInstance());
+  first->onName = [&methods] { methods.clear(); };
+  methods = {std::move(first), VoidMethod("b")};
+  const auto iface = AsyncApiInterface::GetInstance(InterfaceId("demo.iface"), methods);
+  std::vector<std::string> names;
+  for (const auto& entry : iface->methods()) {
+    names.push_back(entry.first);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(iface->definition()->methodIds().size(), 2u);
 }
 
 TEST(LockFreeAsyncApiInterface, UnknownMethodReportsOnceAndKeepsTheOutput) {

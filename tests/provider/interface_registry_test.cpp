@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
+#include <string>
 #include <vector>
 
+#include "heap_label.hpp"
 #include "test_method.hpp"
 
 namespace {
 
 using namespace Kest::Provider;
 using Kest::Data::IntegerDefinition;
+using kest_test::HeapLabel;
 using kest_test::InterfaceId;
 using kest_test::TestMethod;
 
@@ -95,6 +100,115 @@ TYPED_TEST(RegistryTest, ForEachWalksTheSetAsItWasWhenItBegan) {
 
   EXPECT_THROW(registry->ForEach(nullptr), std::bad_function_call);
   TypeParam::GetInstance()->ForEach(nullptr);
+}
+
+TYPED_TEST(RegistryTest, TheForEachCallbackMayReleaseItsFunctionAndTheRegistry) {
+  using Callback = std::function<void(const std::shared_ptr<const AsyncApiInterface>&)>;
+  using Owner = std::shared_ptr<TypeParam>;
+  const struct {
+    const char* name;
+    void (*act)(Callback& function, Owner& registry);
+  } cases[] = {
+      {"clears its function", [](Callback& function, Owner&) { function = nullptr; }},
+      {"replaces its function",
+       [](Callback& function, Owner&) {
+         function = [](const std::shared_ptr<const AsyncApiInterface>&) {};
+       }},
+      {"releases the registry", [](Callback&, Owner& registry) { registry.reset(); }},
+      {"adds, finds and walks",
+       [](Callback&, Owner& registry) {
+         Messages messages;
+         EXPECT_TRUE(registry->Add(Iface("demo.b"), messages));
+         std::shared_ptr<const AsyncApiInterface> found;
+         EXPECT_TRUE(registry->Find(InterfaceId("demo.b"), found, messages));
+         EXPECT_EQ(Names(*registry).size(), 3u);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Owner owner = TypeParam::GetInstance({Iface("demo.a"), Iface("demo.c")});
+    TypeParam& registry = *owner;
+    std::vector<std::string> seen;
+    Callback function;
+    function = [&, label = HeapLabel()](const std::shared_ptr<const AsyncApiInterface>& iface) {
+      if (seen.empty()) {
+        c.act(function, owner);
+      }
+      seen.push_back(*label + iface->id()->name);
+    };
+    registry.ForEach(function);
+    const std::string label = *HeapLabel();
+    EXPECT_EQ(seen, (std::vector<std::string>{label + "demo.a", label + "demo.c"}));
+  }
+}
+
+TYPED_TEST(RegistryTest, HostInterfacesWithEmptyMethodsAreTakenAndSummedWithoutThem) {
+  const auto method =
+      TestMethod::Make("m", IntegerDefinition::GetInstance(), IntegerDefinition::GetInstance());
+  const std::string expected = TypeParam::GetInstance({Iface("demo.host")})->checksum();
+  const auto host = std::make_shared<const kest_test::HostInterface>(
+      "demo.host", MethodMap{{"a", nullptr}, {"m", method}, {"z", nullptr}});
+
+  EXPECT_EQ(TypeParam::GetInstance({host})->checksum(), expected);
+  const auto registry = TypeParam::GetInstance();
+  Messages messages;
+  ASSERT_TRUE(registry->Add(host, messages));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(registry->checksum(), expected);
+  std::shared_ptr<const AsyncApiInterface> found;
+  ASSERT_TRUE(registry->Find(InterfaceId("demo.host"), found, messages));
+  EXPECT_EQ(found, host);
+}
+
+// Host calls made while the registry works may release what the registry was given: the
+// interface handed to `Add`, the list handed to `GetInstance`, a method of an interface.
+TYPED_TEST(RegistryTest, HostCallsMayReleaseWhatTheRegistryWasGiven) {
+  using kest_test::HookedMethod;
+  using kest_test::HostInterface;
+  const auto integer = IntegerDefinition::GetInstance();
+  const auto plain = TestMethod::Make("m", integer, integer);
+  Messages messages;
+  {
+    SCOPED_TRACE("an interface releases the pointer given to Add");
+    const auto registry = TypeParam::GetInstance();
+    std::shared_ptr<const AsyncApiInterface> given;
+    auto host = std::make_shared<HostInterface>("demo.host", MethodMap{{"m", plain}});
+    host->onId = [&given] { given.reset(); };
+    given = std::move(host);
+    ASSERT_TRUE(registry->Add(given, messages));
+    EXPECT_FALSE(given);
+    std::shared_ptr<const AsyncApiInterface> found;
+    ASSERT_TRUE(registry->Find(InterfaceId("demo.host"), found, messages));
+    EXPECT_EQ(found->id()->name, "demo.host");
+    EXPECT_EQ(registry->checksum(), TypeParam::GetInstance({Iface("demo.host")})->checksum());
+  }
+  {
+    SCOPED_TRACE("an interface clears the list given to GetInstance");
+    typename TypeParam::InterfaceList list;
+    auto host = std::make_shared<HostInterface>("demo.host", MethodMap{{"m", plain}});
+    host->onId = [&list] { list.clear(); };
+    list = {std::move(host), Iface("demo.other")};
+    const auto registry = TypeParam::GetInstance(list);
+    EXPECT_EQ(Names(*registry), (std::vector<std::string>{"demo.host", "demo.other"}));
+  }
+  {
+    SCOPED_TRACE("a method leaves its interface while the checksum reads it");
+    auto hooked = std::make_shared<HookedMethod>("m", integer, integer);
+    auto host = std::make_shared<HostInterface>(
+        "demo.host", MethodMap{{"m", hooked}, {"n", TestMethod::Make("n", integer, integer)}});
+    hooked->onInput = [iface = host.get()] { iface->methodMap.erase("m"); };
+    hooked.reset();
+    const std::string expected =
+        TypeParam::GetInstance(
+            {AsyncApiInterface::GetInstance(InterfaceId("demo.host"),
+                                            {plain, TestMethod::Make("n", integer, integer)})})
+            ->checksum();
+    const auto registry = TypeParam::GetInstance();
+    ASSERT_TRUE(registry->Add(host, messages));
+    EXPECT_EQ(registry->checksum(), expected);
+    EXPECT_EQ(host->methodMap.count("m"), 0u);
+  }
+  EXPECT_TRUE(messages.empty());
 }
 
 // Throws from its input definition once armed: a host call failing in the checksum.

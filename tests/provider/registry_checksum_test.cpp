@@ -80,6 +80,38 @@ TEST(RegistryChecksum, CoversEveryPieceInNameOrder) {
   EXPECT_EQ(ChecksumOf({other, DemoInterface(false)}), ZlibHex(text));
 }
 
+// Entries that name nothing callable add nothing to the sum; an interface whose methods
+// are all empty adds its name alone.
+TEST(RegistryChecksum, EmptyInterfacesAndMethodsAddNothing) {
+  const std::string demo =
+      "demo.ifaceaddSTRUCTUREdemo.add_input<aLONGbOPTIONALSTRING>LONG"
+      "ERRORdemo.overflow<messageSTRING>pingVOIDVOID";
+  const auto iface = DemoInterface(false);
+  const auto method = TestMethod::Make("m", StringDefinition::GetInstance(), nullptr);
+  const struct {
+    const char* name;
+    std::shared_ptr<const AsyncApiInterface> extra;
+    std::string text;
+  } cases[] = {
+      {"an empty interface", nullptr, demo},
+      {"an interface without identifier", AsyncApiInterface::GetInstance(nullptr, {method}), demo},
+      {"a host interface whose methods are empty",
+       std::make_shared<const kest_test::HostInterface>("demo.host",
+                                                        MethodMap{{"a", nullptr}, {"b", nullptr}}),
+       demo + "demo.host"},
+      {"a host interface with an empty method among others",
+       std::make_shared<const kest_test::HostInterface>(
+           "demo.host", MethodMap{{"a", nullptr}, {"m", method}, {"z", nullptr}}),
+       demo + "demo.hostmSTRING"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Keyed after demo.iface, whatever the interface says its name is.
+    const InterfaceMap map = {{iface->id(), iface}, {InterfaceId("demo.other"), c.extra}};
+    EXPECT_EQ(ComputeRegistryChecksum(map), ZlibHex(c.text));
+  }
+}
+
 TEST(RegistryChecksum, OrderOfErrorDefinitionsCounts) {
   const auto forward = ChecksumOf({DemoInterface(false, {Overflow(), Underflow()})});
   const auto backward = ChecksumOf({DemoInterface(false, {Underflow(), Overflow()})});

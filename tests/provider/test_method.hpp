@@ -2,6 +2,7 @@
 
 #include <kest/provider/api_interface.hpp>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -46,5 +47,65 @@ class TestMethod : public Kest::Provider::AsyncApiMethod {
 inline std::shared_ptr<const Kest::Core::InterfaceIdentifier> InterfaceId(const std::string& name) {
   return std::make_shared<const Kest::Core::InterfaceIdentifier>(name);
 }
+
+// A test method whose `name` runs `onName` and whose `inputDefinition` runs `onInput`;
+// either may release the method.
+class HookedMethod : public TestMethod {
+ public:
+  using TestMethod::TestMethod;
+
+  const std::string& name() const override {
+    if (const auto hook = onName) {
+      hook();
+    }
+    return TestMethod::name();
+  }
+  DefinitionPtr inputDefinition() const override {
+    DefinitionPtr input = TestMethod::inputDefinition();
+    if (const auto hook = onInput) {
+      hook();
+    }
+    return input;
+  }
+
+  std::function<void()> onName;
+  std::function<void()> onInput;
+};
+
+// A host-written interface over a method map of its own, which may hold empty methods
+// and which its host may change at any time. `onId` runs inside `id` and may release the
+// interface.
+class HostInterface : public Kest::Provider::AsyncApiInterface {
+ public:
+  HostInterface(const std::string& name, Kest::Provider::MethodMap methods)
+      : methodMap(std::move(methods)), id_(InterfaceId(name)) {}
+
+  std::shared_ptr<const Kest::Core::InterfaceIdentifier> id() const override {
+    auto id = id_;
+    if (const auto hook = onId) {
+      hook();
+    }
+    return id;
+  }
+  std::shared_ptr<const Kest::Core::InterfaceDefinition> definition() const override {
+    return nullptr;
+  }
+  bool method(const std::string& name, std::shared_ptr<const Kest::Provider::AsyncApiMethod>& out,
+              std::list<Kest::BaseMessage>&) const override {
+    const auto found = methodMap.find(name);
+    if (found == methodMap.end()) {
+      return false;
+    }
+    out = found->second;
+    return true;
+  }
+  const Kest::Provider::MethodMap& methods() const override { return methodMap; }
+
+  std::function<void()> onId;
+  mutable Kest::Provider::MethodMap methodMap;
+
+ private:
+  std::shared_ptr<const Kest::Core::InterfaceIdentifier> id_;
+};
 
 }  // namespace kest_test

@@ -18,7 +18,9 @@ namespace Provider {
 using MethodMap = std::map<std::string, std::shared_ptr<const AsyncApiMethod>>;
 
 // A published interface as request dispatch sees it: an identifier, a description and
-// its methods by name. Implementations must allow concurrent reads once shared.
+// its methods by name. Implementations must allow concurrent reads once shared. The
+// library holds an interface while it calls it: its calls may release the host's pointers
+// to it.
 class KEST_API AsyncApiInterface {
  public:
   AsyncApiInterface() = default;
@@ -31,6 +33,7 @@ class KEST_API AsyncApiInterface {
   // "kest.async.api.interface.missing.method" message.
   virtual bool method(const std::string& name, std::shared_ptr<const AsyncApiMethod>& method,
                       std::list<BaseMessage>& messages) const = 0;
+  // Empty methods in it are skipped, as if absent, by the registry and its checksum.
   virtual const MethodMap& methods() const = 0;
   virtual ~AsyncApiInterface();
 
@@ -43,6 +46,8 @@ class KEST_API AsyncApiInterface {
 // The library's interface: built once from an identifier and methods and never changed
 // afterwards by its own operations, so any number of threads may read it without a lock.
 // Of methods with the same name the first given wins; empty method pointers are skipped.
+// Construction walks a copy of the list with each method held, so a method's `name` may
+// change the list or release the caller's pointers to it.
 class KEST_API LockFreeAsyncApiInterface : public AsyncApiInterface {
  public:
   LockFreeAsyncApiInterface(Passkey<LockFreeAsyncApiInterface>,

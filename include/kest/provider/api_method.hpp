@@ -20,7 +20,8 @@ namespace Provider {
 // and the definitions of its input, output and errors. The library reads the name and the
 // definitions while building an interface and whenever the registry checksum is computed,
 // from any thread and under the registry's lock, so they must be callable concurrently,
-// give the same answers every time and never call back into that registry.
+// give the same answers every time and never call back into that registry. The library
+// holds the method while it calls them: they may release the host's pointers to it.
 class KEST_API AsyncApiMethod {
  public:
   AsyncApiMethod() = default;

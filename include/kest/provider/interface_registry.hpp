@@ -34,6 +34,9 @@ class KEST_API AsyncApiInterfaceContainer {
 
   // False, with "kest.provider.interface.already.registered", when an interface of that
   // name is registered; false without a message for an empty interface or identifier.
+  // An interface whose method map holds empty methods is taken; they add nothing to the
+  // checksum. The interface is held while its calls run: they may release the caller's
+  // pointer to it.
   virtual bool Add(const std::shared_ptr<const AsyncApiInterface>& iface,
                    std::list<BaseMessage>& messages) = 0;
   // False, with "kest.provider.interface.unknown" and `iface` untouched, when no interface
@@ -41,7 +44,12 @@ class KEST_API AsyncApiInterfaceContainer {
   virtual bool Find(std::shared_ptr<const Core::InterfaceIdentifier> id,
                     std::shared_ptr<const AsyncApiInterface>& iface,
                     std::list<BaseMessage>& messages) const = 0;
-  // Calls `callback` per interface in name order, on the set registered when it began.
+  // Calls `callback` per interface in name order, on the set registered when it began,
+  // without holding the registry's lock. The callback may call any operation of the same
+  // registry, release the registry, or release or replace the function it was given: the
+  // walk goes on over the same set with a copy of the function taken before the first
+  // call. An empty callback throws `std::bad_function_call` at the first interface;
+  // exceptions of the callback pass through and end the walk.
   virtual void ForEach(const std::function<void(const std::shared_ptr<const AsyncApiInterface>&)>&
                            callback) const = 0;
   // See `ComputeRegistryChecksum`; computed when the set changes, never when read.
@@ -74,7 +82,9 @@ class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceCo
   ~AsyncApiInterfaceConcurrentContainer() override;
 
   static std::shared_ptr<AsyncApiInterfaceConcurrentContainer> GetInstance();
-  // Of interfaces with the same name the first is kept; empty ones are skipped.
+  // Of interfaces with the same name the first is kept; empty ones and those without an
+  // identifier are skipped. The list is walked on a copy, so an interface's `id` may
+  // change it.
   static std::shared_ptr<AsyncApiInterfaceConcurrentContainer> GetInstance(
       const InterfaceList& interfaces);
 

@@ -26,9 +26,11 @@ using InterfaceMap = std::map<std::shared_ptr<const Core::InterfaceIdentifier>,
 // and the raw text of each method's input, output and error definitions, in name order.
 // It is a change detector for hosts that compare what two providers publish, not an
 // integrity check: it is neither keyed nor collision-resistant. It calls the methods'
-// accessors and the definitions' visitors; an empty registry gives 00000000. A definition
-// that contains itself sums as if a structure reference to its name stood where it meets
-// itself again.
+// accessors and the definitions' visitors; an empty registry gives 00000000. An empty
+// interface, one whose `id` is empty and an empty method add nothing. Each interface and
+// method is held while its accessors run, so they may change `interfaces` or the method
+// map: the sum covers each map as it was when the walk reached it. A definition that contains
+// itself sums as if a structure reference to its name stood where it meets itself again.
 KEST_API std::string ComputeRegistryChecksum(const InterfaceMap& interfaces);
 
 }  // namespace Provider
