@@ -60,7 +60,10 @@ NativeError::NativeError(const std::shared_ptr<ErrorValue>& errorValue,
 
 bool NativeToValueAdapter::Adapt(const NativeError* src, ValueSlot* const& dst,
                                  const L10n::RequestLocalizer& localizer) {
-  const auto& original = src->dvError();
+  if (!dst) {
+    return false;
+  }
+  const auto original = src ? src->dvError() : nullptr;
   if (!original) {
     // Nothing to report: there is no error value to render.
     *dst = nullptr;
@@ -86,7 +89,7 @@ bool NativeToValueAdapter::Adapt(const NativeError* src, ValueSlot* const& dst,
 bool NativeToValueAdapter::Adapt(const NativeError* src, std::shared_ptr<DataValue>* dst,
                                  const L10n::RequestLocalizer& localizer) {
   ValueSlot converted;
-  if (!Adapt(src, &converted, localizer)) {
+  if (!dst || !Adapt(src, &converted, localizer)) {
     return false;
   }
   // Error values are made mutable; only the slot type makes the pointer const.

@@ -150,4 +150,24 @@ TEST(NativeErrorTest, WithoutErrorValueConvertsToNothing) {
   EXPECT_EQ(NativeErrorHelper::GetError(nullptr, empty, DefaultLocalizer()), nullptr);
 }
 
+// An empty native error is one without error value; an empty destination takes nothing.
+TEST(NativeErrorTest, EmptyPointersConvertToNothing) {
+  using MutableSlot = std::shared_ptr<DataValue>;
+  const NativeError* const noError = nullptr;
+  ValuePtr value = VoidValue::GetInstance();
+  EXPECT_FALSE(NativeToValueAdapter::Adapt(noError, &value, DefaultLocalizer()));
+  EXPECT_EQ(value, nullptr);
+
+  MutableSlot mutableValue = VoidValue::GetInstance();
+  const ValuePtr before = mutableValue;
+  EXPECT_FALSE(NativeToValueAdapter::Adapt(noError, &mutableValue, DefaultLocalizer()));
+  EXPECT_EQ(mutableValue, before);
+
+  const NativeError native(ErrorWithCode());
+  EXPECT_FALSE(
+      NativeToValueAdapter::Adapt(&native, static_cast<ValuePtr*>(nullptr), DefaultLocalizer()));
+  EXPECT_FALSE(NativeToValueAdapter::Adapt(&native, static_cast<MutableSlot*>(nullptr),
+                                           DefaultLocalizer()));
+}
+
 }  // namespace

@@ -1,3 +1,5 @@
+#include <kest/adapters/definition_binding.hpp>
+#include <kest/adapters/message_binding.hpp>
 #include <kest/adapters/native_to_value.hpp>
 #include <kest/data/value_casts.hpp>
 #include <kest/l10n/request_localizer.hpp>
@@ -164,6 +166,56 @@ TEST(NativeToValue, DateTimeWithDefaultLocalizerIsItsIsoText) {
   const auto text = DowncastToStringValue(value);
   ASSERT_TRUE(text);
   EXPECT_EQ(text->value(), "1999-12-31T23:59:59.500Z");
+}
+
+// Without a native object, a step or a slot nothing is converted, whatever the entry.
+TEST(NativeToValue, AnEmptyObjectStepOrSlotConvertsNothing) {
+  const long long number = 5;
+  const struct {
+    const char* name;
+    std::function<bool(ValueSlot*, std::list<BaseMessage>&)> adapt;
+  } rows[] = {
+      {"scalar", [](ValueSlot* slot, std::list<BaseMessage>& messages) {
+         return NativeToValueAdapter::Adapt(static_cast<const long long*>(nullptr), slot,
+                                            messages, DefaultLocalizer());
+       }},
+      {"bound structure", [](ValueSlot* slot, std::list<BaseMessage>& messages) {
+         return NativeToValueAdapter::Adapt(static_cast<const adapters_test::Outer*>(nullptr),
+                                            slot, messages, DefaultLocalizer());
+       }},
+      {"definition", [](ValueSlot* slot, std::list<BaseMessage>& messages) {
+         return NativeToValueAdapter::Adapt(static_cast<const DataDefinition*>(nullptr), slot,
+                                            messages, DefaultLocalizer());
+       }},
+      {"message list", [](ValueSlot* slot, std::list<BaseMessage>& messages) {
+         return AdaptMessageListWithDefaultLocalizer(nullptr, slot, messages);
+       }},
+      {"date-time", [](ValueSlot* slot, std::list<BaseMessage>& messages) {
+         return AdaptDateTimeWithDefaultLocalizer(nullptr, slot, messages);
+       }},
+      {"step", [&number](ValueSlot* slot, std::list<BaseMessage>& messages) {
+         return NativeToValueAdapter::Adapt(&number, nullptr, slot, messages, DefaultLocalizer());
+       }},
+      {"slot", [&number](ValueSlot*, std::list<BaseMessage>& messages) {
+         return NativeToValueAdapter::Adapt(&number, nullptr, messages, DefaultLocalizer());
+       }},
+      {"work container without a step", [&number](ValueSlot* slot,
+                                                   std::list<BaseMessage>& messages) {
+         const auto before = messages.size();
+         Deque work;
+         work.Run(&number, slot, messages);
+         return messages.size() == before;
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ValueSlot before = VoidValue::GetInstance();
+    ValueSlot value = before;
+    std::list<BaseMessage> messages;
+    EXPECT_FALSE(row.adapt(&value, messages));
+    EXPECT_EQ(Texts(messages), std::vector<std::string>{adapters_test::kInvalidType});
+    EXPECT_EQ(value, before);
+  }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <kest/adapters/message_binding.hpp>
 #include <kest/adapters/native_to_value.hpp>
 #include <kest/adapters/value_to_native.hpp>
 #include <kest/data/value_casts.hpp>
@@ -261,6 +262,48 @@ TEST(ValueToNative, WorkStateRunsItselfWithTheRootStep) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(inner.label, "self");
   EXPECT_EQ(inner.count, 1);
+}
+
+// Without a native object or a step nothing is read, whatever the value.
+TEST(ValueToNative, AnEmptyObjectOrStepReadsNothing) {
+  adapters_test::Inner inner;
+  const struct {
+    const char* name;
+    std::function<bool(const ValuePtr&, std::list<BaseMessage>&)> adapt;
+  } rows[] = {
+      {"scalar", [](const ValuePtr& value, std::list<BaseMessage>& messages) {
+         return ValueToNativeAdapter::Adapt(value, static_cast<long long*>(nullptr), messages);
+       }},
+      {"bound structure", [](const ValuePtr& value, std::list<BaseMessage>& messages) {
+         return ValueToNativeAdapter::Adapt(value, static_cast<adapters_test::Inner*>(nullptr),
+                                            messages);
+       }},
+      {"message list", [](const ValuePtr& value, std::list<BaseMessage>& messages) {
+         return AdaptValueToMessageList(value, nullptr, messages);
+       }},
+      {"step", [&inner](const ValuePtr& value, std::list<BaseMessage>& messages) {
+         return ValueToNativeAdapter::Adapt(value, nullptr, NativePtr(&inner), messages);
+       }},
+      {"work state without a step", [&inner](const ValuePtr& value,
+                                             std::list<BaseMessage>& messages) {
+         const auto before = messages.size();
+         V2N_internal::StackMapCnt work;
+         work.Run(value, &inner, messages);
+         return messages.size() == before;
+       }},
+  };
+  auto innerValue = StructValue::GetInstance("test.inner");
+  innerValue->SetField("label", Str("unread"));
+  const ValuePtr values[] = {Int(3), innerValue, ListValue::GetInstance(), nullptr};
+  for (const auto& row : rows) {
+    for (const ValuePtr& value : values) {
+      SCOPED_TRACE(std::string(row.name) + " from " + (value ? value->ToString() : "nothing"));
+      std::list<BaseMessage> messages;
+      EXPECT_FALSE(row.adapt(value, messages));
+      EXPECT_EQ(Texts(messages), std::vector<std::string>{adapters_test::kInvalidType});
+    }
+  }
+  EXPECT_EQ(inner.label, "");
 }
 
 // Converts a chain `depth` links long to a value and back and checks every link.

@@ -44,13 +44,14 @@ KEST_API void ValueToMessageList(const ValueToNativeAdapter::ValuePtr& value,
 
 // The list value of `list` (texts copied unchanged), made with the library's default
 // request localizer; what error values carry as their "messages". True exactly when
-// `messages` did not grow.
+// `messages` did not grow; an empty `list` or `dst` fails as in
+// `NativeToValueAdapter::Adapt`.
 KEST_API bool AdaptMessageListWithDefaultLocalizer(const std::list<BaseMessage>* list,
                                                    NativeToValueAdapter::ValueSlot* const& dst,
                                                    std::list<BaseMessage>& messages);
 
 // Reads a list value of messages into `list`; stops at the first problem. True exactly
-// when `messages` did not grow.
+// when `messages` did not grow; an empty `list` fails as in `ValueToNativeAdapter::Adapt`.
 KEST_API bool AdaptValueToMessageList(const std::shared_ptr<const DataValue>& value,
                                       std::list<BaseMessage>* list,
                                       std::list<BaseMessage>& messages);

@@ -14,6 +14,7 @@ class NativeConstPtr {
   const T* As() const noexcept {
     return static_cast<const T*>(address_);
   }
+  explicit operator bool() const noexcept { return address_ != nullptr; }
 
  private:
   const void* address_ = nullptr;
@@ -31,6 +32,7 @@ class NativePtr {
   T* As() const noexcept {
     return static_cast<T*>(address_);
   }
+  explicit operator bool() const noexcept { return address_ != nullptr; }
 
  private:
   void* address_ = nullptr;

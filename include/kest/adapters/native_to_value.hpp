@@ -2,6 +2,7 @@
 
 #include <kest/adapters/adapt_entry.hpp>
 #include <kest/adapters/native_pointers.hpp>
+#include <kest/adapters/report_casts.hpp>
 #include <kest/adapters/scalar_types.hpp>
 #include <kest/data/values.hpp>
 #include <kest/export.hpp>
@@ -39,6 +40,8 @@ class DefinitionTrail;
 class KEST_API NativeToValueAdapter {
  public:
   using ValueSlot = std::shared_ptr<const DataValue>;
+  // A step needs its native object and its slot: the drivers check the root's, and every
+  // step queues its children with both.
   using AdaptFn = void (*)(const NativeConstPtr& src, ValueSlot* const& dst, Deque& work,
                            std::list<BaseMessage>& messages);
   using Entry = BasicAdaptEntry<NativeConstPtr, ValueSlot*, std::list<BaseMessage>, Deque>;
@@ -58,7 +61,8 @@ class KEST_API NativeToValueAdapter {
 
   // Runs `adaptFn` on `src` into `*dst`, then every step queued, last first; the
   // localizer travels with the work for steps that render text. True exactly when
-  // `messages` did not grow.
+  // `messages` did not grow. An empty `src`, `adaptFn` or `dst` converts nothing:
+  // false, one "kest.data.invalid.type" message, `*dst` untouched.
   static bool Adapt(const NativeConstPtr& src, const AdaptFn& adaptFn, ValueSlot* const& dst,
                     std::list<BaseMessage>& messages, const L10n::RequestLocalizer& localizer);
 
@@ -69,7 +73,8 @@ class KEST_API NativeToValueAdapter {
   }
 
   // The error value of a native error, its builders rendered with `localizer` (see
-  // kest/adapters/native_error.hpp).
+  // kest/adapters/native_error.hpp). Without an error value, an empty `src` included,
+  // `*dst` is emptied and the answer is false; an empty `dst` gives false.
   static bool Adapt(const NativeError* src, ValueSlot* const& dst,
                     const L10n::RequestLocalizer& localizer);
   // The same; `*dst` is written only when the conversion returns true.
@@ -96,9 +101,14 @@ struct KEST_API Deque {
   Deque(NativeToValueAdapter::AdaptFn begin, const L10n::RequestLocalizer& requestLocalizer)
       : localizer(&requestLocalizer), beginMethod(begin) {}
 
-  // Runs `beginMethod` on `src` and drains the entries, as the driver does.
+  // Runs `beginMethod` on `src` and drains the entries, as the driver does. An empty
+  // `src`, `beginMethod` or `dst` runs nothing and reports "kest.data.invalid.type".
   void Run(const NativeConstPtr& src, NativeToValueAdapter::ValueSlot* const& dst,
            std::list<BaseMessage>& messages) {
+    if (!src || !beginMethod || !dst) {
+      detail::ReportInvalidType(messages);
+      return;
+    }
     detail::RunAdaptWork(*this, src, dst, messages);
   }
 
@@ -150,7 +160,7 @@ void NativeToValueAdapter::StructToValue(const NativeConstPtr& src, ValueSlot* c
 
 // Converts one date-time with the library's default request localizer: a string value of
 // its ISO 8601 text, whatever the caller's locale. True exactly when `messages` did not
-// grow.
+// grow; an empty `dateTime` or `dst` fails as in `NativeToValueAdapter::Adapt`.
 KEST_API bool AdaptDateTimeWithDefaultLocalizer(const DateTime* dateTime,
                                                 NativeToValueAdapter::ValueSlot* const& dst,
                                                 std::list<BaseMessage>& messages);

@@ -3,6 +3,7 @@
 #include <kest/adapters/adapt_entry.hpp>
 #include <kest/adapters/native_pointers.hpp>
 #include <kest/adapters/opaque.hpp>
+#include <kest/adapters/report_casts.hpp>
 #include <kest/adapters/scalar_types.hpp>
 #include <kest/data/values.hpp>
 #include <kest/export.hpp>
@@ -38,6 +39,8 @@ struct StackMapCnt;
 class KEST_API ValueToNativeAdapter {
  public:
   using ValuePtr = std::shared_ptr<const DataValue>;
+  // A step needs its native object (the value may be empty): the drivers check the
+  // root's, and every step queues its children with one.
   using AdaptFn = void (*)(const ValuePtr& value, const NativePtr& native,
                            V2N_internal::StackMapCnt& work, std::list<BaseMessage>& messages);
   using Entry =
@@ -57,7 +60,8 @@ class KEST_API ValueToNativeAdapter {
 
   // Runs `beginMethod` on `value` into the object at `native` (of the type the step
   // expects), then every step queued, last first. True exactly when `messages` did not
-  // grow.
+  // grow. An empty `beginMethod` or `native` reads nothing: false, one
+  // "kest.data.invalid.type" message.
   static bool Adapt(const ValuePtr& value, const AdaptFn& beginMethod, const NativePtr& native,
                     std::list<BaseMessage>& messages);
 
@@ -93,9 +97,14 @@ namespace V2N_internal {
 // shared between threads.
 struct StackMapCnt {
   // Runs `beginMethod` on `value` and drains the entries, as the driver does; the caller
-  // compares its message count itself.
+  // compares its message count itself. An empty `beginMethod` or `native` runs nothing
+  // and reports "kest.data.invalid.type".
   void Run(const ValueToNativeAdapter::ValuePtr& value, const NativePtr& native,
            std::list<BaseMessage>& messages) {
+    if (!beginMethod || !native) {
+      detail::ReportInvalidType(messages);
+      return;
+    }
     detail::RunAdaptWork(*this, value, native, messages);
   }
 
