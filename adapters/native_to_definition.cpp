@@ -47,14 +47,19 @@ void AdaptStackMapPut(StackMapCnt& work, std::uint64_t key,
 
 void FinishStructDefinitionStep(const SrcType& src, DefinitionSlot* const& dst, StackMapCnt& work,
                                 Messages&) {
-  *dst = StructDefinition::GetInstance(src.name, *src.fields);
-  AdaptStackMapPut(work, src.key, *dst);
+  static const DefinitionFieldMap noFields;
+  const auto definition =
+      StructDefinition::GetInstance(src.name, src.fields ? *src.fields : noFields);
+  if (dst) {
+    *dst = definition;
+  }
+  AdaptStackMapPut(work, src.key, definition);
 }
 
 void ResolveStructRefStep(const SrcType& src, DefinitionSlot* const&, StackMapCnt& work,
                           Messages&) {
   const auto found = AdaptStackMapFind(work, src.key);
-  if (found && *found) {
+  if (found && *found && src.refDefinition) {
     src.refDefinition->targetDefinition(*found);
   }
 }

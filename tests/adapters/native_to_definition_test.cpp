@@ -76,4 +76,31 @@ TEST(NativeToDefinition, SiblingFieldsOfOneTypeShareOneDefinition) {
   EXPECT_EQ(left, definition->fields().at("right"));
 }
 
+// A host draining the work itself may hand the finish and resolution steps sources that
+// lack their parts.
+TEST(NativeToDefinition, FinishAndResolutionStepsTakeIncompleteSources) {
+  N2D_internal::StackMapCnt work;
+  const std::list<BaseMessage> messages;
+  NativeToDefinitionAdapter::SrcType finish;
+  finish.name = "test.bare";
+  finish.key = 7;
+  NativeToDefinitionAdapter::DefinitionSlot slot;
+  FinishStructDefinitionStep(finish, &slot, work, messages);
+  const auto bare = std::dynamic_pointer_cast<const StructDefinition>(slot);
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->name(), "test.bare");
+  EXPECT_TRUE(bare->fields().empty());
+
+  finish.key = 8;
+  FinishStructDefinitionStep(finish, nullptr, work, messages);
+  const auto recorded = AdaptStackMapFind(work, 8);
+  ASSERT_TRUE(recorded && *recorded);
+  EXPECT_EQ((*recorded)->type(), DataType::STRUCTURE);
+
+  NativeToDefinitionAdapter::SrcType resolve;
+  resolve.key = 7;
+  ResolveStructRefStep(resolve, nullptr, work, messages);
+  EXPECT_EQ(*AdaptStackMapFind(work, 7), slot);
+}
+
 }  // namespace

@@ -94,12 +94,14 @@ KEST_API void AdaptStackMapPut(N2D_internal::StackMapCnt& work, std::uint64_t ke
                                const std::shared_ptr<const DataDefinition>& definition);
 
 // Stores the structure definition of the source's name and fields into the slot and
-// records it under the source's key.
+// records it under the source's key. A source without fields gives a structure without
+// fields; without a slot the definition is only recorded.
 KEST_API void FinishStructDefinitionStep(const NativeToDefinitionAdapter::SrcType& src,
                                          NativeToDefinitionAdapter::DefinitionSlot* const& dst,
                                          N2D_internal::StackMapCnt& work,
                                          const std::list<BaseMessage>& messages);
-// Points the source's reference at the definition recorded under its key, if finished.
+// Points the source's reference at the definition recorded under its key, if finished;
+// a source without a reference changes nothing.
 KEST_API void ResolveStructRefStep(const NativeToDefinitionAdapter::SrcType& src,
                                    NativeToDefinitionAdapter::DefinitionSlot* const& dst,
                                    N2D_internal::StackMapCnt& work,
