@@ -104,16 +104,22 @@ bool Helper::Update(const std::shared_ptr<HeaderRange>& headers,
   return Update(headers, methodId, context, {});
 }
 
-bool Helper::Update(const std::shared_ptr<HeaderRange>& headers,
-                    const std::shared_ptr<const Core::MethodIdentifier>& methodId,
-                    const std::shared_ptr<Core::ExecutionContext>& context,
+bool Helper::Update(const std::shared_ptr<HeaderRange>& range,
+                    const std::shared_ptr<const Core::MethodIdentifier>& method,
+                    const std::shared_ptr<Core::ExecutionContext>& target,
                     const std::vector<Handler>& handlers) {
-  if (!headers) {
+  if (!range) {
     return true;
   }
-  if (!methodId) {
+  if (!method || !target) {
     return false;
   }
+  // Held, with a copy of the handler table: the range's and the handlers' calls may
+  // release or replace the caller's pointers and handlers.
+  const std::shared_ptr<HeaderRange> headers = range;
+  const std::shared_ptr<const Core::MethodIdentifier> methodId = method;
+  const std::shared_ptr<Core::ExecutionContext> context = target;
+  const std::vector<Handler> run = handlers;
   const std::string& methodName = methodId->methodName();
   const std::shared_ptr<const Core::InterfaceIdentifier> interfaceId = methodId->interfaceId();
   const boost::string_view interfaceName =
@@ -159,7 +165,7 @@ bool Helper::Update(const std::shared_ptr<HeaderRange>& headers,
   if (!savedUserAgent.empty()) {
     UpdateAppCtxField(context->applicationContext, userAgentAppCtxKey(), savedUserAgent);
   }
-  for (const Handler& handler : handlers) {
+  for (const Handler& handler : run) {
     headers->rewind();
     handler(headers, context);
   }

@@ -52,6 +52,24 @@ void AppendCredential(RequestHelper::Headers& headers, const Core::SecurityConte
   }
 }
 
+// The application context, one credential and the forwardable runtime data.
+void AppendContext(RequestHelper::Headers& headers, const Core::ExecutionContext& context) {
+  for (const auto& entry : context.applicationContext) {
+    std::string name = Text(Names::appCtxPrefix()) + entry.first;
+    InplaceLower(name);
+    Append(headers, std::move(name), entry.second.effective());
+  }
+  AppendCredential<Core::SessionSecurityContextHeaderExtractor,
+                   Core::OAuthSecurityContextHeaderExtractor,
+                   Core::UserPassSecurityContextHeaderExtractor>(headers, context.securityContext);
+  for (const auto& entry : context.runtimeData) {
+    const auto text = Data::DowncastToStringValue(entry.second);
+    if (text && Forwardable(entry.first)) {
+      Append(headers, entry.first, text->value());
+    }
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<RequestHelper::Headers> RequestHelper::ExtractHeaders(
@@ -64,24 +82,17 @@ std::shared_ptr<RequestHelper::Headers> RequestHelper::ExtractHeaders(
   Append(*headers, Text(Names::operation()), methodId->methodName());
   const auto interfaceId = methodId->interfaceId();
   Append(*headers, Text(Names::service()), interfaceId ? interfaceId->name : std::string());
-
-  const Core::ExecutionContext& context = *activation->context();
-  for (const auto& entry : context.applicationContext) {
-    std::string name = Text(Names::appCtxPrefix()) + entry.first;
-    InplaceLower(name);
-    Append(*headers, std::move(name), entry.second.effective());
+  if (!activation) {
+    return headers;
   }
-  AppendCredential<Core::SessionSecurityContextHeaderExtractor,
-                   Core::OAuthSecurityContextHeaderExtractor,
-                   Core::UserPassSecurityContextHeaderExtractor>(*headers, context.securityContext);
-  for (const auto& entry : context.runtimeData) {
-    const auto text = Data::DowncastToStringValue(entry.second);
-    if (text && Forwardable(entry.first)) {
-      Append(*headers, entry.first, text->value());
-    }
+  if (const auto& context = activation->context()) {
+    AppendContext(*headers, *context);
   }
   if (extra) {
-    for (auto& pair : extra(activation)) {
+    // Both held: `extra` may release or replace itself, or the caller's activation.
+    const HeaderFunction call = extra;
+    const std::shared_ptr<Core::AsyncActivation> held = activation;
+    for (auto& pair : call(held)) {
       Append(*headers, std::move(pair.first), std::move(pair.second));
     }
   }

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../heap_label.hpp"
 #include "../test_headers.hpp"
 
 namespace {
@@ -97,6 +103,107 @@ TEST(UpdateExecutionCtx, WithoutAMethodIdNothingIsApplied) {
   }
   EXPECT_FALSE(UpdateExecutionCtxHelper::Update(Headers({}), nullptr,
                                                 std::make_shared<ExecutionContext>()));
+}
+
+TEST(UpdateExecutionCtx, WithoutAContextNothingIsReadOrRun) {
+  for (const Pairs& pairs :
+       {Pairs{}, Pairs{{"kest-service", "demo.iface"}, {"kest-operation", "add"}},
+        Pairs{{"kest-ctx-opid", "7"}}, Pairs{{"authorization", "Bearer t"}, {"host", "h"}}}) {
+    SCOPED_TRACE(pairs.size());
+    const auto headers = Headers(pairs);
+    int handled = 0;
+    EXPECT_FALSE(UpdateExecutionCtxHelper::Update(
+        headers, kMethod, nullptr,
+        {[&](const std::shared_ptr<UpdateExecutionCtxHelper::HeaderRange>&,
+             const std::shared_ptr<ExecutionContext>&) { ++handled; }}));
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(headers->atEnd(), pairs.empty());
+    EXPECT_FALSE(UpdateExecutionCtxHelper::Update(headers, kMethod, nullptr));
+  }
+}
+
+// A range whose `advance` runs `onAdvance` after moving on; the hook may release it.
+class HookedRange : public kest_test::TestHeaderRange {
+ public:
+  using TestHeaderRange::TestHeaderRange;
+  void advance() override {
+    const auto hook = onAdvance;
+    TestHeaderRange::advance();
+    if (hook) {
+      hook();
+    }
+  }
+
+  std::function<void()> onAdvance;
+};
+
+TEST(UpdateExecutionCtx, TheRangeMayReleaseTheCallersPointersWhileItIsWalked) {
+  auto range = std::make_shared<HookedRange>(Pairs{{"kest-ctx-opid", "7"},
+                                                   {"kest-operation", "add"},
+                                                   {"kest-service", "demo.iface"},
+                                                   {"user-agent", "agent"}});
+  std::shared_ptr<UpdateExecutionCtxHelper::HeaderRange> givenRange = range;
+  auto givenMethod = MethodIdentifier::GetInstance("demo.iface", "add");
+  auto givenContext = std::make_shared<ExecutionContext>();
+  range->onAdvance = [&] {
+    givenRange.reset();
+    givenMethod.reset();
+    givenContext.reset();
+  };
+  range.reset();
+  std::shared_ptr<ExecutionContext> filled;
+  EXPECT_TRUE(UpdateExecutionCtxHelper::Update(
+      givenRange, givenMethod, givenContext,
+      {[&](const std::shared_ptr<UpdateExecutionCtxHelper::HeaderRange>&,
+           const std::shared_ptr<ExecutionContext>& context) { filled = context; }}));
+  ASSERT_TRUE(filled);
+  EXPECT_EQ(App(*filled, "opId"), "7");
+  EXPECT_EQ(App(*filled, "$userAgent"), "agent");
+}
+
+// What a handler does to what the host handed to `Update`: every handler given still
+// runs, each with the range and the context that `Update` was given.
+TEST(UpdateExecutionCtx, HandlersMayReleaseOrReplaceWhatUpdateWasGiven) {
+  using Handler = UpdateExecutionCtxHelper::Handler;
+  using Range = std::shared_ptr<UpdateExecutionCtxHelper::HeaderRange>;
+  using Context = std::shared_ptr<ExecutionContext>;
+  struct Given {
+    Range range;
+    Context context;
+    std::vector<Handler> handlers;
+  };
+  const struct {
+    const char* name;
+    void (*act)(Given& given);
+  } cases[] = {
+      {"clears the handler table", [](Given& given) { given.handlers.clear(); }},
+      {"replaces itself",
+       [](Given& given) { given.handlers[0] = [](const Range&, const Context&) {}; }},
+      {"adds a handler", [](Given& given) { given.handlers.push_back(nullptr); }},
+      {"releases the range and the context",
+       [](Given& given) {
+         given.range.reset();
+         given.context.reset();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Given given{Headers({{"user-agent", "agent"}}), std::make_shared<ExecutionContext>(), {}};
+    std::vector<std::string> seen;
+    const auto look = [](const Range& range, const Context& context) {
+      return std::string(range->current().name()) + "=" + App(*context, "$userAgent");
+    };
+    given.handlers = {
+        [&, label = kest_test::HeapLabel()](const Range& range, const Context& context) {
+          c.act(given);
+          seen.push_back(*label + look(range, context));
+        },
+        [&](const Range& range, const Context& context) { seen.push_back(look(range, context)); }};
+    EXPECT_TRUE(
+        UpdateExecutionCtxHelper::Update(given.range, kMethod, given.context, given.handlers));
+    EXPECT_EQ(seen, (std::vector<std::string>{*kest_test::HeapLabel() + "user-agent=agent",
+                                              "user-agent=agent"}));
+  }
 }
 
 TEST(UpdateExecutionCtx, ContextHeadersBecomeOverrides) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "../heap_label.hpp"
+
 namespace {
 
 using Kest::Core::AsyncActivation;
@@ -68,6 +72,63 @@ TEST(RequestHelper, WithoutAMethodIdThereAreNoHeaders) {
   ASSERT_TRUE(headers);
   EXPECT_TRUE(headers->empty());
   EXPECT_FALSE(extraCalled);
+}
+
+TEST(RequestHelper, AnEmptyActivationOrContextGivesTheRoutingHeaders) {
+  const Headers routing = {{"kest-operation", "add"}, {"kest-service", "demo.iface"}};
+  const struct {
+    const char* name;
+    std::shared_ptr<AsyncActivation> activation;
+    bool extraCalled;
+  } cases[] = {
+      {"no activation", nullptr, false},
+      {"an activation without a context", Activation(nullptr), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool extraCalled = false;
+    const auto headers = RequestHelper::ExtractHeaders(
+        kMethod, c.activation, [&](const std::shared_ptr<AsyncActivation>& activation) {
+          extraCalled = true;
+          EXPECT_EQ(activation, c.activation);
+          return Headers{{"x-extra", "1"}};
+        });
+    Headers expected = routing;
+    if (c.extraCalled) {
+      expected.emplace_back("x-extra", "1");
+    }
+    EXPECT_EQ(*headers, expected);
+    EXPECT_EQ(extraCalled, c.extraCalled);
+    EXPECT_EQ(*RequestHelper::ExtractHeaders(kMethod, c.activation, nullptr), routing);
+  }
+}
+
+TEST(RequestHelper, ExtraMayReleaseItselfOrTheCallersActivation) {
+  using Function = RequestHelper::HeaderFunction;
+  using Owner = std::shared_ptr<AsyncActivation>;
+  const struct {
+    const char* name;
+    void (*act)(Function& extra, Owner& activation);
+  } cases[] = {
+      {"clears itself", [](Function& extra, Owner&) { extra = nullptr; }},
+      {"replaces itself",
+       [](Function& extra, Owner&) { extra = [](const Owner&) { return Headers{}; }; }},
+      {"releases the activation", [](Function&, Owner& activation) { activation.reset(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Owner owner = Activation(std::make_shared<ExecutionContext>());
+    owner->parameters()["id"] = "7";
+    Function extra;
+    extra = [&, label = kest_test::HeapLabel()](const Owner& activation) {
+      c.act(extra, owner);
+      return Headers{{"x-label", *label + activation->parameters().at("id")}};
+    };
+    EXPECT_EQ(*RequestHelper::ExtractHeaders(kMethod, owner, extra),
+              (Headers{{"kest-operation", "add"},
+                       {"kest-service", "demo.iface"},
+                       {"x-label", *kest_test::HeapLabel() + "7"}}));
+  }
 }
 
 TEST(RequestHelper, OneCredentialHeaderFromTheFirstValidScheme) {

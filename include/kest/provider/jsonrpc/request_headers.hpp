@@ -49,9 +49,13 @@ class KEST_API UpdateExecutionCtxHelper {
   // the mismatch stay applied, handlers do not run), or when only one of them is present.
   // A session or "authorization" header replaces the whole security context, so the
   // context carries the credentials of the last credential header only. Without a range:
-  // true, nothing changed, no handler run. A range without `methodId` cannot be routed:
-  // false, nothing changed, no handler run. An empty handler throws
-  // `std::bad_function_call`; handlers' exceptions pass through.
+  // true, nothing changed, no handler run. A range without `methodId` cannot be routed,
+  // and one without `context` has nowhere to go: false, nothing read or changed, no
+  // handler run. The range, the identifier, the context and a copy of `handlers` taken
+  // first are held for the whole call, so the range and the handlers may release or
+  // replace the caller's pointers and handlers: every handler given runs, each with the
+  // held range and context. An empty handler throws `std::bad_function_call`; handlers'
+  // exceptions pass through.
   static bool Update(const std::shared_ptr<HeaderRange>& headers,
                      const std::shared_ptr<const Core::MethodIdentifier>& methodId,
                      const std::shared_ptr<Core::ExecutionContext>& context,

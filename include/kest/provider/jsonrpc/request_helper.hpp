@@ -30,9 +30,11 @@ class KEST_API RequestHelper {
   // session first, else an OAuth token, else user name and password); each string-valued
   // runtime-data entry under its key, except framing, hop-by-hop, routing, credential and
   // "kest-ctx-" names, which runtime data must not smuggle in; last what `extra` (may be
-  // empty) returns. The activation's context must be set. Without `methodId` the call
-  // cannot be routed: no headers, and `extra` is not called. Exceptions of `extra` pass
-  // through.
+  // empty) returns. Without `methodId` the call cannot be routed: no headers, and `extra`
+  // is not called. An empty activation gives the two routing headers only, without calling
+  // `extra`; an activation without a context adds no context headers, and `extra` is still
+  // called. `extra` runs on a copy of itself with the activation held, so it may release
+  // or replace itself or the caller's activation. Exceptions of `extra` pass through.
   static std::shared_ptr<Headers> ExtractHeaders(
       const std::shared_ptr<const Core::MethodIdentifier>& methodId,
       const std::shared_ptr<Core::AsyncActivation>& activation, const HeaderFunction& extra);
