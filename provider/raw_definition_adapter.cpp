@@ -161,7 +161,7 @@ KEST_RAW_WRITER(UnionCaseDefinition)
 void RawDefinitionAdapter::SerializeDefinitionEntries(
     const std::shared_ptr<const DataDefinition>& definition, char separator, ORange* out,
     Messages& messages) {
-  if (!definition) {
+  if (!definition || out == nullptr) {
     return;
   }
   DefinitionToEntriesVisitor visitor;

@@ -89,6 +89,18 @@ TEST(RawDefinitionAdapter, SeparatorStandsBetweenPieces) {
   EXPECT_EQ(Serialize(StructRefDefinition::GetInstance("n"), ' '), "STRUCTURE_REF n");
 }
 
+TEST(RawDefinitionAdapter, NoDestinationOrNoBufferWritesNothing) {
+  const std::list<Kest::BaseMessage> messages;
+  for (const DefinitionPtr& definition :
+       {DefinitionPtr(IntegerDefinition::GetInstance()), AddInput(), DefinitionPtr()}) {
+    RawDefinitionAdapter::SerializeDefinitionEntries(definition, ' ', nullptr, messages);
+    Kest::ORange unbuffered{nullptr};
+    RawDefinitionAdapter::SerializeDefinitionEntries(definition, ' ', &unbuffered, messages);
+    unbuffered.Put('x');
+    unbuffered.Put("text");
+  }
+}
+
 TEST(RawDefinitionAdapter, ReferenceEndsARecursiveType) {
   const auto ref = StructRefDefinition::GetInstance("demo.node");
   const auto node =

@@ -21,12 +21,19 @@ class DataDefinition;
 
 // Raw output of the definition serializer: bytes go straight into a stream buffer, with
 // no locale, formatting or terminator, so the written text is exactly what was put.
+// Without a buffer nothing is written.
 struct ORange {
   std::streambuf* buffer;
 
-  void Put(char c) const { buffer->sputc(c); }
+  void Put(char c) const {
+    if (buffer != nullptr) {
+      buffer->sputc(c);
+    }
+  }
   void Put(boost::string_view text) const {
-    buffer->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    if (buffer != nullptr) {
+      buffer->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    }
   }
 };
 
@@ -91,9 +98,9 @@ class KEST_API RawDefinitionAdapter {
     AdaptFn fn = nullptr;
   };
 
-  // Writes the text of `definition` to `out`; an empty definition writes nothing. The
-  // separator goes between the pieces of a node when it is not NUL. `messages` is never
-  // written: serializing cannot fail.
+  // Writes the text of `definition` to `out`; an empty definition, an empty `out` or one
+  // without a buffer writes nothing. The separator goes between the pieces of a node when
+  // it is not NUL. `messages` is never written: serializing cannot fail.
   static void SerializeDefinitionEntries(const std::shared_ptr<const DataDefinition>& definition,
                                          char separator, ORange* out, Messages& messages);
 };
