@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -227,6 +228,60 @@ TEST(AsyncApiResultCbTest, AThrowingResultCallGivesTheFunctionBackUnlessReplaced
     } else {
       EXPECT_THROW(callback(AResult(), Progress(), NoNext()), std::runtime_error);
     }
+  }
+}
+
+static_assert(std::is_nothrow_move_constructible<AsyncApiResultCb>::value &&
+                  std::is_nothrow_move_assignable<AsyncApiResultCb>::value,
+              "moving a callback cannot throw");
+
+TEST(AsyncApiResultCbTest, CopiesHoldTheirOwnFunction) {
+  int calls = 0;
+  const auto captured = std::make_shared<int>(0);
+  const AsyncApiResultCb original = Counting(calls, captured);
+  AsyncApiResultCb copy = original;
+  AsyncApiResultCb assigned(AsyncApiResultCb::Function{});
+  assigned = original;
+  EXPECT_EQ(captured.use_count(), 4);
+
+  copy(AResult(), Progress(), NoNext());
+  EXPECT_FALSE(copy);
+  EXPECT_TRUE(original);
+  EXPECT_TRUE(assigned);
+  EXPECT_EQ(captured.use_count(), 3);
+  // A copy of a callback that delivered its result is empty too.
+  EXPECT_FALSE(AsyncApiResultCb(copy));
+
+  assigned(AResult(), Progress(), NoNext());
+  original(AResult(), Progress(), NoNext());
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(captured.use_count(), 1);
+}
+
+TEST(AsyncApiResultCbTest, ACopyMadeWhileTheFunctionRunsOutlivesTheCall) {
+  for (const bool withResult : {false, true}) {
+    SCOPED_TRACE(withResult ? "result" : "progress report");
+    auto callback = std::make_shared<AsyncApiResultCb>(AsyncApiResultCb::Function{});
+    std::shared_ptr<AsyncApiResultCb> copy;
+    int calls = 0;
+    *callback = AsyncApiResultCb([&, label = Label()](const ResultPtr&, const Progress&,
+                                                      AsyncApiResultCb::Next&&) {
+      ++calls;
+      if (!copy) {
+        copy = std::make_shared<AsyncApiResultCb>(*callback);
+        callback.reset();
+        EXPECT_EQ(*label, "a label long enough to live on the heap");
+      }
+    });
+    (*callback)(withResult ? AResult() : nullptr, Progress(), NoNext());
+    ASSERT_TRUE(copy);
+    // Inside a result call the callback reads as empty, and so does its copy.
+    ASSERT_EQ(static_cast<bool>(*copy), !withResult);
+    if (!withResult) {
+      (*copy)(AResult(), Progress(), NoNext());
+      EXPECT_FALSE(*copy);
+    }
+    EXPECT_EQ(calls, withResult ? 1 : 2);
   }
 }
 
