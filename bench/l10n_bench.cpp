@@ -115,31 +115,72 @@ constexpr char kSince[] = "2024-05-06T07:08:09.010Z";
 constexpr char kExpected[] =
     "Benutzer Annemarie hat 42 neue Nachrichten seit 2024-05-06T07:08:09.010Z.";
 
+// The localizer and request locales of that message, and its arguments.
+struct Inbox {
+  static Kest::L10n::LocalizationBundle Bundle() {
+    std::istringstream ini(std::string("inbox.summary = ") + kTemplate + "\n");
+    std::error_code ec;
+    Kest::L10n::LocalizationBundle bundle;
+    bundle.AddLocaleReplaceExisting("de_DE",
+                                    Kest::L10n::LocalizationBundle::LoadIniFile(ini, ec));
+    return bundle;
+  }
+  static Kest::DateTime Since() {
+    Kest::DateTime since;
+    Kest::DateTime::Create(std::string(kSince), since);
+    return since;
+  }
+
+  Kest::NamedMessageBuilder Message() const {
+    Kest::NamedMessageBuilder message("inbox.summary");
+    message.put("user", user).put("count", kCount).put("since", since);
+    return message;
+  }
+  std::string Format(const Kest::NamedMessageBuilder& message) const {
+    std::error_code code;
+    return localizer.formatString(message, spec, code);
+  }
+
+  const Kest::L10n::Localizer localizer{
+      {"en_US", "de_DE"}, Bundle(), Kest::L10n::Localizer().argumentFormatter()};
+  std::error_code specError;
+  const Kest::L10n::LocaleSpec spec{
+      Kest::L10n::LocaleHelpers::MakeLanguagePreference("de-DE", specError), {"de-de"},
+      Kest::L10n::TimezoneSpec("Europe/Berlin")};
+  const std::string user = kUser;
+  const Kest::DateTime since = Since();
+};
+
+// The message built once; each iteration formats it.
 void FormatMessageKest(benchmark::State& state) {
-  std::istringstream ini(std::string("inbox.summary = ") + kTemplate + "\n");
-  std::error_code ec;
-  Kest::L10n::LocalizationBundle bundle;
-  bundle.AddLocaleReplaceExisting("de_DE", Kest::L10n::LocalizationBundle::LoadIniFile(ini, ec));
-  const Kest::L10n::Localizer localizer({"en_US", "de_DE"}, bundle,
-                                        Kest::L10n::Localizer().argumentFormatter());
-  const Kest::L10n::LocaleSpec spec(Kest::L10n::LocaleHelpers::MakeLanguagePreference("de-DE", ec),
-                                    {"de-de"}, Kest::L10n::TimezoneSpec("Europe/Berlin"));
-  Kest::DateTime since;
-  Kest::DateTime::Create(std::string(kSince), since);
-  Kest::NamedMessageBuilder message("inbox.summary");
-  message.put("user", std::string(kUser)).put("count", kCount).put("since", since);
-  if (localizer.formatString(message, spec, ec) != kExpected || ec) {
+  const Inbox inbox;
+  const Kest::NamedMessageBuilder message = inbox.Message();
+  if (inbox.Format(message) != kExpected) {
     state.SkipWithError("unexpected text");
     return;
   }
   for (auto _ : state) {
-    std::error_code code;
-    std::string text = localizer.formatString(message, spec, code);
+    std::string text = inbox.Format(message);
     benchmark::DoNotOptimize(text);
   }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(FormatMessageKest)->Name("FormatMessage/kest");
+
+// Each iteration builds, formats and releases the message, as a host does per request.
+void BuildFormatMessageKest(benchmark::State& state) {
+  const Inbox inbox;
+  if (inbox.Format(inbox.Message()) != kExpected) {
+    state.SkipWithError("unexpected text");
+    return;
+  }
+  for (auto _ : state) {
+    std::string text = inbox.Format(inbox.Message());
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BuildFormatMessageKest)->Name("BuildFormatMessage/kest");
 
 // The same text from the brace formatter with the argument texts ready.
 void FormatMessageBrace(benchmark::State& state) {
