@@ -97,18 +97,15 @@ std::shared_ptr<const Core::InterfaceIdentifier> IdOf(
   return iface ? iface->id() : nullptr;
 }
 
-bool LookUp(const detail::PublishedInterfaces* published,
-            const std::shared_ptr<const Core::InterfaceIdentifier>& id,
-            std::shared_ptr<const AsyncApiInterface>& iface) {
+// Empty when `published` holds no interface of that name.
+std::shared_ptr<const AsyncApiInterface> LookUp(
+    const detail::PublishedInterfaces* published,
+    const std::shared_ptr<const Core::InterfaceIdentifier>& id) {
   if (published == nullptr || !id) {
-    return false;
+    return nullptr;
   }
   const auto found = published->byName.find(id->name);
-  if (found == published->byName.end()) {
-    return false;
-  }
-  iface = *found->second;
-  return true;
+  return found == published->byName.end() ? nullptr : *found->second;
 }
 
 void MakeReaders(detail::NoReaders&) {}
@@ -212,10 +209,10 @@ template <class Mutex>
 bool AsyncApiInterfaceConcurrentContainer<Mutex>::Find(
     std::shared_ptr<const Core::InterfaceIdentifier> id,
     std::shared_ptr<const AsyncApiInterface>& iface, std::list<BaseMessage>& messages) const {
-  bool found;
+  std::shared_ptr<const AsyncApiInterface> found;
   if constexpr (std::is_same<Mutex, DummyMutex>::value) {
     // One thread at a time and no call-out while looking: the stored map serves as is.
-    found = LookUp(snapshot_.interfaces.get(), id, iface);
+    found = LookUp(snapshot_.interfaces.get(), id);
   } else {
     detail::RegistryReaders::Slot& slot = readers_->ThreadSlot();
     const detail::RegistryReaders::Slot::Hold hold(slot);
@@ -224,9 +221,12 @@ bool AsyncApiInterfaceConcurrentContainer<Mutex>::Find(
       slot.interfaces = snapshot_.interfaces;
       slot.generation = readers_->generation.load(std::memory_order_relaxed);
     }
-    found = LookUp(slot.interfaces.get(), id, iface);
+    found = LookUp(slot.interfaces.get(), id);
   }
   if (found) {
+    // Only now, with nothing held: the interface it replaces may be the last owner of
+    // host code that uses this registry as it goes.
+    iface = std::move(found);
     return true;
   }
   messages.push_back(Message<CoreTag>(Kest::detail::kInterfaceUnknownId, id ? id->name : ""));

@@ -211,6 +211,21 @@ TYPED_TEST(RegistryTest, HostCallsMayReleaseWhatTheRegistryWasGiven) {
   EXPECT_TRUE(messages.empty());
 }
 
+TYPED_TEST(RegistryTest, ReleasingWhatAFindReplacesMayUseTheRegistry) {
+  const auto registry = TypeParam::GetInstance({Iface("demo.a")});
+  auto replaced = std::make_shared<kest_test::HostInterface>("demo.old", MethodMap{});
+  std::shared_ptr<const AsyncApiInterface> foundInside;
+  replaced->onRelease = [&] {
+    Messages messages;
+    EXPECT_TRUE(registry->Find(InterfaceId("demo.a"), foundInside, messages));
+  };
+  std::shared_ptr<const AsyncApiInterface> found = std::move(replaced);
+  Messages messages;
+  ASSERT_TRUE(registry->Find(InterfaceId("demo.a"), found, messages));
+  EXPECT_EQ(found->id()->name, "demo.a");
+  EXPECT_EQ(foundInside, found);
+}
+
 // Throws from its input definition once armed: a host call failing in the checksum.
 class ThrowingMethod : public TestMethod {
  public:

@@ -74,11 +74,16 @@ class HookedMethod : public TestMethod {
 
 // A host-written interface over a method map of its own, which may hold empty methods
 // and which its host may change at any time. `onId` runs inside `id` and may release the
-// interface.
+// interface; `onRelease` runs when it is destroyed.
 class HostInterface : public Kest::Provider::AsyncApiInterface {
  public:
   HostInterface(const std::string& name, Kest::Provider::MethodMap methods)
       : methodMap(std::move(methods)), id_(InterfaceId(name)) {}
+  ~HostInterface() override {
+    if (onRelease) {
+      onRelease();
+    }
+  }
 
   std::shared_ptr<const Kest::Core::InterfaceIdentifier> id() const override {
     auto id = id_;
@@ -102,6 +107,7 @@ class HostInterface : public Kest::Provider::AsyncApiInterface {
   const Kest::Provider::MethodMap& methods() const override { return methodMap; }
 
   std::function<void()> onId;
+  std::function<void()> onRelease;
   mutable Kest::Provider::MethodMap methodMap;
 
  private:

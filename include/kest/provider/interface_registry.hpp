@@ -40,7 +40,8 @@ class KEST_API AsyncApiInterfaceContainer {
   virtual bool Add(const std::shared_ptr<const AsyncApiInterface>& iface,
                    std::list<BaseMessage>& messages) = 0;
   // False, with "kest.provider.interface.unknown" and `iface` untouched, when no interface
-  // of that name is registered.
+  // of that name is registered. `iface` is assigned last, so releasing what it held may
+  // use the registry.
   virtual bool Find(std::shared_ptr<const Core::InterfaceIdentifier> id,
                     std::shared_ptr<const AsyncApiInterface>& iface,
                     std::list<BaseMessage>& messages) const = 0;
