@@ -128,6 +128,9 @@ void WriteBody(const StructRefDefinition& definition, const SrcType& src, ORange
 // prints what it claims to be.
 template <typename Definition>
 void Write(const SrcType& src, ORange* const& out, Work& work, Messages&) {
+  if (!src.definition || out == nullptr) {
+    return;
+  }
   out->Put(boost::string_view(src.definition->type().ToString()));
   WriteBody(static_cast<const Definition&>(*src.definition), src, out, work);
 }

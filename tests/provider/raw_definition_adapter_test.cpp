@@ -99,6 +99,17 @@ TEST(RawDefinitionAdapter, NoDestinationOrNoBufferWritesNothing) {
     unbuffered.Put('x');
     unbuffered.Put("text");
   }
+  // A writer the visitor picked, called on its own.
+  RawDefinitionAdapter::DefinitionToEntriesVisitor visitor;
+  AddInput()->AcceptVisitor(visitor);
+  ASSERT_NE(visitor.fn, nullptr);
+  RawDefinitionAdapter::Work work;
+  std::stringbuf buffer;
+  Kest::ORange out{&buffer};
+  visitor.fn(RawDefinitionAdapter::SrcType{'\0', nullptr, nullptr}, &out, work, messages);
+  visitor.fn(RawDefinitionAdapter::SrcType{'\0', nullptr, AddInput()}, nullptr, work, messages);
+  EXPECT_TRUE(work.entries.empty());
+  EXPECT_EQ(buffer.str(), "");
 }
 
 TEST(RawDefinitionAdapter, ReferenceEndsARecursiveType) {

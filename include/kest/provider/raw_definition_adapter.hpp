@@ -95,6 +95,8 @@ class KEST_API RawDefinitionAdapter {
     void Visit(const std::shared_ptr<const IsOneOfDefinition>& definition) override;
     void Visit(const std::shared_ptr<const UnionCaseDefinition>& definition) override;
 
+    // The writer of the visited definition's class, for a source that holds a definition
+    // of that class; a source without a definition or no destination writes nothing.
     AdaptFn fn = nullptr;
   };
 
