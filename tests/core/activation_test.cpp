@@ -311,6 +311,28 @@ TEST(AsyncActivationTest, AHookMayReleaseItsActivation) {
   EXPECT_TRUE(pending[7]->canceled());
 }
 
+TEST(AsyncActivationTest, ExceptionsFromHooksAndObserversPassThroughAndKeepThemSet) {
+  struct Failure {};
+  struct ThrowingObserver : Api::CallObserver {
+    void start(int) override { throw Failure(); }
+  };
+  const auto activation = NewActivation();
+  int cancels = 0;
+  activation->cancelMethod([&cancels] {
+    ++cancels;
+    throw Failure();
+  });
+  activation->canceledMethod([]() -> bool { throw Failure(); });
+  EXPECT_THROW(activation->Cancel(), Failure);
+  EXPECT_THROW(activation->Cancel(), Failure);
+  EXPECT_EQ(cancels, 2);
+  EXPECT_THROW(activation->canceled(), Failure);
+
+  const auto observer = std::make_shared<ThrowingObserver>();
+  EXPECT_THROW(activation->callObserver(observer, nullptr), Failure);
+  EXPECT_EQ(activation->callObserver(), observer);
+}
+
 // An observer that logs each slot call as "name:slot(argument)" into a shared log once the
 // slot returns, and runs `action` from inside the first call that reads `at`. Only the
 // activation holds it, so an observer freed while it runs shows up under the address

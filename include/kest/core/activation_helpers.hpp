@@ -24,7 +24,7 @@ class KEST_API ActivationHelpers {
 
   // "opId", the application-context key of the operation id.
   static std::string OpIdKey();
-  // The effective "opId" text, or "" without one.
+  // The effective "opId" text, or "" without one (or without an activation or its context).
   static std::string GetActivationOpId(const std::shared_ptr<AsyncActivation>& activation);
   // Writes a fresh base, dropping an earlier override; nothing without an activation or
   // its context.
@@ -36,7 +36,8 @@ class KEST_API ActivationHelpers {
   static std::string ExtractUsername(const std::shared_ptr<AsyncActivation>& activation);
   static std::string ExtractUsername(const AsyncActivation* activation);
 
-  // A view of the effective "api_release" text, valid while the entry stays unchanged.
+  // A view of the effective "api_release" text, valid while the entry stays unchanged;
+  // none without the entry, an activation or its context.
   static boost::optional<boost::string_view> GetApiRelease(const AsyncActivation* activation);
 
   // Records the peer in the runtime data, replacing an earlier record; nothing without a
