@@ -18,7 +18,11 @@ std::shared_ptr<IsOneOfDefinition> IsOneOfDefinition::GetInstance(const Predicat
   return std::make_shared<IsOneOfDefinition>(predicate);
 }
 
-bool IsOneOfDefinition::Check(const std::string& text) const { return predicate_(text); }
+bool IsOneOfDefinition::Check(const std::string& text) const {
+  // The predicate may drop the last owner of this definition, and with it itself.
+  const auto self = weak_from_this().lock();
+  return predicate_(text);
+}
 
 bool IsOneOfDefinition::Compare(const std::shared_ptr<const IsOneOfDefinition>& /*first*/,
                                 const std::shared_ptr<const IsOneOfDefinition>& /*second*/) {
@@ -45,6 +49,8 @@ std::shared_ptr<UnionCaseDefinition> UnionCaseDefinition::GetInstance(
 }
 
 boost::logic::tribool UnionCaseDefinition::Check(const std::string& tagText) const {
+  // The predicate may drop the last owner of this definition, and with it itself.
+  const auto self = weak_from_this().lock();
   return predicate_(tagText);
 }
 

@@ -493,8 +493,12 @@ template <typename Match, typename Mode>
 bool RunValidation(const std::shared_ptr<const DataDefinition>& definition,
                    const std::shared_ptr<const DataValue>& value,
                    std::list<BaseMessage>& messages) {
+  // The walk points into the value tree without owning it, and a host predicate may
+  // release the caller's pointer. Definitions need no such hold: every definition being
+  // visited or queued is held by its visit or its work item.
+  const std::shared_ptr<const DataValue> root = value;
   ValidationRun run(messages);
-  VisitEntry<Match, Mode>(definition, ValidationEntry{value.get()}, run);
+  VisitEntry<Match, Mode>(definition, ValidationEntry{root.get()}, run);
   while (!run.queue.empty()) {
     // Off the queue before its step runs: the step may queue more or empty the queue.
     const ValidationWorkItem item = std::move(run.queue.back());

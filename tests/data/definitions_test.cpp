@@ -392,4 +392,32 @@ TEST(UnionCaseDefinitionTest, CompareLooksAtTagNamesOnly) {
   EXPECT_FALSE(UnionCaseDefinition::Compare(none, a));
 }
 
+// The only owner of a definition under check, which its predicate drops, and a watch on
+// what the predicate captured: that lives exactly as long as the predicate.
+std::shared_ptr<const DataDefinition> checkedOwner;
+std::weak_ptr<int> predicateCapture;
+
+// Drops the checked definition's last owner, then tells whether it is itself still alive.
+auto SelfReleasingPredicate() {
+  auto capture = std::make_shared<int>(0);
+  predicateCapture = capture;
+  return [capture](const std::string&) {
+    const bool captured = capture != nullptr;
+    checkedOwner.reset();
+    return captured && !predicateCapture.expired();
+  };
+}
+
+TEST(PredicateDefinitionTest, APredicateMayReleaseItsDefinitionWhileItRuns) {
+  checkedOwner = IsOneOfDefinition::GetInstance(SelfReleasingPredicate());
+  EXPECT_TRUE(static_cast<const IsOneOfDefinition&>(*checkedOwner).Check("x"));
+  EXPECT_FALSE(checkedOwner);
+  EXPECT_TRUE(predicateCapture.expired());
+
+  checkedOwner = UnionCaseDefinition::GetInstance(nullptr, "kind", SelfReleasingPredicate());
+  EXPECT_TRUE(static_cast<const UnionCaseDefinition&>(*checkedOwner).Check("x") == true);
+  EXPECT_FALSE(checkedOwner);
+  EXPECT_TRUE(predicateCapture.expired());
+}
+
 }  // namespace

@@ -691,6 +691,47 @@ TEST(ValidatorOneOf, AcceptsRefusesOrCannotRead) {
   }
 }
 
+// The caller's only pointers to the trees under validation, which a predicate drops, and
+// a watch on the value.
+Def heldDefinition;
+Val heldValue;
+std::weak_ptr<const DataValue> heldValueWatch;
+
+// Drops the caller's pointers, then accepts "red" while the value is still alive.
+Def ReleasingOneOf() {
+  return IsOneOfDefinition::GetInstance([](const std::string& text) {
+    heldDefinition.reset();
+    heldValue.reset();
+    return !heldValueWatch.expired() && text == "red";
+  });
+}
+
+TEST(ValidatorOneOf, APredicateMayReleaseTheCallersTrees) {
+  const struct {
+    const char* name;
+    std::function<Def()> definition;
+    std::function<Val()> value;
+  } rows[] = {
+      {"root", &ReleasingOneOf, [] { return S("red"); }},
+      // The field "a" is walked after the predicate has run.
+      {"field", [] { return StructDef("S", {{"a", Int()}, {"z", ReleasingOneOf()}}); },
+       [] { return Struct("S", {{"a", I(1)}, {"z", S("red")}}); }},
+  };
+  for (const Instance instance : kAllInstances) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(NameOf(instance)) + " " + row.name);
+      heldDefinition = row.definition();
+      heldValue = row.value();
+      heldValueWatch = heldValue;
+      Messages messages;
+      EXPECT_TRUE(ValidateAs(instance, heldDefinition, heldValue, messages));
+      EXPECT_EQ(Describe(messages), Report{});
+      EXPECT_FALSE(heldValue);
+      EXPECT_TRUE(heldValueWatch.expired());
+    }
+  }
+}
+
 // Structure S {kind: OPTIONAL<STRING>, circle: union case on kind of DOUBLE}; the predicate
 // wants circle set for "first", unset for "second", and does not care for anything else.
 class UnionCase : public ::testing::Test {

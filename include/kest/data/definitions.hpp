@@ -373,7 +373,8 @@ class KEST_API IsOneOfDefinition : public DefinitionBase<IsOneOfDefinition> {
   static std::shared_ptr<IsOneOfDefinition> GetInstance(const Predicate& predicate);
 
   // Throws `std::bad_function_call` for an empty predicate; the predicate's own exceptions
-  // pass through.
+  // pass through. The predicate may release the definition's owners while it runs: the
+  // call holds the definition until the predicate returns.
   bool Check(const std::string& text) const;
 
   // Always true: predicates cannot be compared.
@@ -411,7 +412,8 @@ class KEST_API UnionCaseDefinition : public DefinitionBase<UnionCaseDefinition> 
   const std::string& tagName() const { return tagName_; }
 
   // Throws `std::bad_function_call` for an empty predicate; the predicate's own exceptions
-  // pass through.
+  // pass through. The predicate may release the definition's owners while it runs: the
+  // call holds the definition until the predicate returns.
   boost::logic::tribool Check(const std::string& tagText) const;
 
   // Equal tag names; elements and predicates are not compared. Two empty pointers are

@@ -31,8 +31,9 @@ struct ValidatorModeStrict {};
 // run; the answer is true exactly when nothing was appended, except that one empty root
 // pointer gives false without a message (two give true). A run keeps all its state on its
 // own and may run beside any number of others over the same trees; the predicates of
-// one-of and union-case definitions are then called from several threads at once. The
-// walk queues nested values instead of recursing, so neither a deep value nor a cyclic
+// one-of and union-case definitions are then called from several threads at once. A
+// predicate may release the caller's pointers to both trees: the run holds what it walks.
+// The walk queues nested values instead of recursing, so neither a deep value nor a cyclic
 // definition can exhaust the stack or make a run endless.
 class KEST_API DataValidator {
  public:
