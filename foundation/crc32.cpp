@@ -31,14 +31,16 @@ void CRC32::Update(const std::string& text) { Update(text.data(), text.size()); 
 void CRC32::Update(const std::vector<unsigned char>& bytes) { Update(bytes.data(), bytes.size()); }
 
 void CRC32::Update(const void* data, std::size_t size) {
+  if (data == nullptr) return;
   value_ = detail::Crc32Fast(value_, static_cast<const unsigned char*>(data), size);
 }
 
 void CRC32::Update(std::istream& in) {
-  std::streambuf* source = in.rdbuf();
-  if (source == nullptr) return;
   std::array<char, kStreamChunk> chunk;
-  for (std::streamsize got; (got = source->sgetn(chunk.data(), chunk.size())) > 0;) {
+  // The buffer is asked for again before each chunk: reading may replace it.
+  for (std::streambuf* source; (source = in.rdbuf()) != nullptr;) {
+    const std::streamsize got = source->sgetn(chunk.data(), chunk.size());
+    if (got <= 0) return;
     Update(chunk.data(), static_cast<std::size_t>(got));
   }
 }

@@ -301,19 +301,15 @@ unsigned long long ReadPosition(boost::string_view text) {
   return negative ? 0 - value : value;
 }
 
-}  // namespace
-
-void FormatIntArgWriter(std::string& out, boost::string_view spec, const void* value) {
-  AppendInt(out, spec, *static_cast<const int*>(value), kIntRules);
+void WriteInt(std::string& out, boost::string_view spec, const int& value) {
+  AppendInt(out, spec, value, kIntRules);
 }
 
-void FormatLongArgWriter(std::string& out, boost::string_view spec, const void* value) {
-  AppendInteger<long long, unsigned long long>(out, spec, *static_cast<const long long*>(value),
-                                               kLongRules);
+void WriteLong(std::string& out, boost::string_view spec, const long long& value) {
+  AppendInteger<long long, unsigned long long>(out, spec, value, kLongRules);
 }
 
-void FormatDoubleArgWriter(std::string& out, boost::string_view text, const void* value) {
-  const double number = *static_cast<const double*>(value);
+void WriteDouble(std::string& out, boost::string_view text, const double& number) {
   char buffer[kConversionBuffer];
   Spec spec;
   if (!AcceptSpec(text, kDoubleRules, spec)) {
@@ -330,12 +326,11 @@ void FormatDoubleArgWriter(std::string& out, boost::string_view text, const void
   }
 }
 
-void FormatBoolArgWriter(std::string& out, boost::string_view spec, const void* value) {
-  AppendInt(out, spec, *static_cast<const bool*>(value) ? 1 : 0, kBoolRules);
+void WriteBool(std::string& out, boost::string_view spec, const bool& value) {
+  AppendInt(out, spec, value ? 1 : 0, kBoolRules);
 }
 
-void FormatCStringArgWriter(std::string& out, boost::string_view text, const void* value) {
-  const char* string = *static_cast<const char* const*>(value);
+void WriteCString(std::string& out, boost::string_view text, const char* const& string) {
   if (string == nullptr) {
     return;
   }
@@ -347,8 +342,7 @@ void FormatCStringArgWriter(std::string& out, boost::string_view text, const voi
   AppendCString(out, spec, string);
 }
 
-void FormatStringArgWriter(std::string& out, boost::string_view text, const void* value) {
-  const std::string& string = *static_cast<const std::string*>(value);
+void WriteString(std::string& out, boost::string_view text, const std::string& string) {
   Spec spec;
   // "s" alone keeps embedded NUL bytes; other specs treat the text as a C string.
   if (text == "s" || !AcceptSpec(text, kStringRules, spec)) {
@@ -358,12 +352,53 @@ void FormatStringArgWriter(std::string& out, boost::string_view text, const void
   AppendCString(out, spec, string.c_str());
 }
 
-void FormatErrorCodeArgWriter(std::string& out, boost::string_view, const void* value) {
-  AppendErrorCode(out, *static_cast<const std::error_code*>(value));
+template <class Code>
+void WriteErrorCode(std::string& out, boost::string_view, const Code& code) {
+  AppendErrorCode(out, code);
 }
 
-void FormatBoostErrorCodeArgWriter(std::string& out, boost::string_view, const void* value) {
-  AppendErrorCode(out, *static_cast<const boost::system::error_code*>(value));
+// A public writer: the argument behind `value`, or nothing when there is none.
+template <class T, void (*Write)(std::string&, boost::string_view, const T&)>
+void WritePointee(std::string& out, boost::string_view spec, const void* value) {
+  if (value != nullptr) {
+    Write(out, spec, *static_cast<const T*>(value));
+  }
+}
+
+}  // namespace
+
+void FormatIntArgWriter(std::string& out, boost::string_view spec, const void* value) {
+  WritePointee<int, &WriteInt>(out, spec, value);
+}
+
+void FormatLongArgWriter(std::string& out, boost::string_view spec, const void* value) {
+  WritePointee<long long, &WriteLong>(out, spec, value);
+}
+
+void FormatDoubleArgWriter(std::string& out, boost::string_view spec, const void* value) {
+  WritePointee<double, &WriteDouble>(out, spec, value);
+}
+
+void FormatBoolArgWriter(std::string& out, boost::string_view spec, const void* value) {
+  WritePointee<bool, &WriteBool>(out, spec, value);
+}
+
+void FormatCStringArgWriter(std::string& out, boost::string_view spec, const void* value) {
+  WritePointee<const char*, &WriteCString>(out, spec, value);
+}
+
+void FormatStringArgWriter(std::string& out, boost::string_view spec, const void* value) {
+  WritePointee<std::string, &WriteString>(out, spec, value);
+}
+
+void FormatErrorCodeArgWriter(std::string& out, boost::string_view spec, const void* value) {
+  WritePointee<std::error_code, &WriteErrorCode<std::error_code>>(out, spec, value);
+}
+
+void FormatBoostErrorCodeArgWriter(std::string& out, boost::string_view spec,
+                                   const void* value) {
+  WritePointee<boost::system::error_code, &WriteErrorCode<boost::system::error_code>>(out, spec,
+                                                                                        value);
 }
 
 template class ErrorCategory<FormatErrorTable>;
@@ -410,11 +445,13 @@ void FormatTemplateAppend(std::string& out, boost::string_view tmpl, const Forma
         colon == boost::string_view::npos ? boost::string_view() : body.substr(colon + 1);
     const unsigned long long number = ReadPosition(body.substr(0, colon));
     const unsigned long long index = number != 0 ? number - 1 : next;
-    if (index >= count) {
+    if (index >= count || args == nullptr) {
       ec = make_error_code(FormatError::MoreSpecifiersThanExpected);
       return;
     }
-    args[index].writer(out, spec, args[index].value);
+    if (args[index].writer != nullptr) {
+      args[index].writer(out, spec, args[index].value);
+    }
     ++next;
   }
 }
@@ -423,7 +460,7 @@ std::string FormatTemplateToString(boost::string_view tmpl, const FormatArg* arg
                                    std::size_t count, std::error_code& ec) {
   std::string out;
   // One allocation for templates whose arguments are short texts and numbers.
-  out.reserve(tmpl.size() + 16 * count);
+  out.reserve(tmpl.size() + (args != nullptr ? 16 * count : 0));
   FormatTemplateAppend(out, tmpl, args, count, ec);
   return out;
 }

@@ -111,7 +111,7 @@ int DecodeHex(int c) {
   return -1;
 }
 
-std::uint64_t StrLen(const char* text) { return std::strlen(text); }
+std::uint64_t StrLen(const char* text) { return text == nullptr ? 0 : std::strlen(text); }
 
 std::string StringOfError(const std::error_code& ec) { return StringOfAnyError(ec); }
 
@@ -131,7 +131,7 @@ std::error_code make_error_code(ToolsErrc code) {
 }
 
 int ParseInteger(boost::string_view text, ParseFunction parse, std::error_code& ec, int base) {
-  if (text.empty()) {
+  if (text.empty() || parse == nullptr) {
     ec = make_error_code(ToolsErrc::NotANumber);
     return 0;
   }

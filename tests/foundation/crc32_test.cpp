@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -81,6 +82,13 @@ TEST(Crc32, EveryInputFormGivesTheCheckValue) {
   }
 }
 
+TEST(Crc32, NoBytesBehindANullPointer) {
+  Kest::CRC32 updated("123456789", 9);
+  updated.Update(nullptr, 5);
+  EXPECT_EQ(updated.Hexdigest(), "cbf43926");
+  EXPECT_EQ(Kest::CRC32(nullptr, 5).Hexdigest(), Kest::CRC32().Hexdigest());
+}
+
 TEST(Crc32, DigestLeavesTheSumOpenAndResetStartsOver) {
   Kest::CRC32 crc(std::string("1234"));
   const std::string partial = crc.Hexdigest();
@@ -120,6 +128,31 @@ TEST(Crc32, LargeBufferAndStreamAgree) {
   std::istringstream stream(std::string(data.begin(), data.end()));
   EXPECT_EQ(Kest::CRC32(stream).Hexdigest(), expected);
   EXPECT_EQ(stream.peek(), std::char_traits<char>::eof());
+}
+
+TEST(Crc32, StreamBufferMayHandOverWhileItIsRead) {
+  // Gives its text, then puts the rest of the stream's text in a buffer of its own and
+  // goes, as a host's decoding buffer may do.
+  struct HandingOver : std::streambuf {
+    HandingOver(std::istream& stream, std::unique_ptr<std::streambuf>& self,
+                std::streambuf& next)
+        : stream(stream), self(self), next(next) {}
+    std::streamsize xsgetn(char* out, std::streamsize) override {
+      out[0] = '1';
+      stream.rdbuf(&next);
+      self.reset();
+      return 1;
+    }
+    std::istream& stream;
+    std::unique_ptr<std::streambuf>& self;
+    std::streambuf& next;
+  };
+  std::stringbuf rest("23456789");
+  std::istream stream(nullptr);
+  std::unique_ptr<std::streambuf> first;
+  first = std::make_unique<HandingOver>(stream, first, rest);
+  stream.rdbuf(first.get());
+  EXPECT_EQ(Kest::CRC32(stream).Hexdigest(), "cbf43926");
 }
 
 TEST(Crc32, StreamIsReadFromItsCurrentPosition) {

@@ -98,6 +98,43 @@ TEST(FormatTemplate, SuccessLeavesTheCallersCodeAlone) {
   EXPECT_EQ(ec, earlier);
 }
 
+TEST(FormatTemplate, EmptyPointersWriteNothing) {
+  const int value = 7;
+  const Kest::FormatArg noWriter{&value, nullptr};
+  const Kest::FormatArg noValue{nullptr, &Kest::FormatIntArgWriter};
+  const struct {
+    const char* name;
+    const Kest::FormatArg* args;
+    std::size_t count;
+    const char* expected;
+    bool fails;
+  } rows[] = {
+      // Without records every placeholder lacks its argument.
+      {"no records", nullptr, 2, "a-", true},
+      {"no records, a vast count", nullptr, std::numeric_limits<std::size_t>::max() / 32, "a-",
+       true},
+      {"no writer", &noWriter, 1, "a-b", false},
+      {"no value", &noValue, 1, "a-b", false},
+  };
+  for (const auto& row : rows) {
+    std::error_code ec;
+    EXPECT_EQ(Kest::FormatTemplateToString("a-{1}b", row.args, row.count, ec), row.expected)
+        << row.name;
+    EXPECT_EQ(ec, row.fails ? kTooFew : std::error_code()) << row.name;
+  }
+  const Kest::FormatArgWriter writers[] = {
+      &Kest::FormatIntArgWriter,        &Kest::FormatLongArgWriter,
+      &Kest::FormatDoubleArgWriter,     &Kest::FormatBoolArgWriter,
+      &Kest::FormatCStringArgWriter,    &Kest::FormatStringArgWriter,
+      &Kest::FormatErrorCodeArgWriter,  &Kest::FormatBoostErrorCodeArgWriter,
+  };
+  for (std::size_t writer = 0; writer < sizeof writers / sizeof writers[0]; ++writer) {
+    std::string out = "kept";
+    writers[writer](out, "", nullptr);
+    EXPECT_EQ(out, "kept") << writer;
+  }
+}
+
 TEST(FormatTemplate, AppendKeepsWhatTheBufferHeld) {
   std::string out = "head:";
   std::error_code ec;

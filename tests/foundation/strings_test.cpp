@@ -117,6 +117,7 @@ TEST(StrLen, StopsAtFirstNul) {
   EXPECT_EQ(Kest::StrLen(""), 0u);
   EXPECT_EQ(Kest::StrLen("abc"), 3u);
   EXPECT_EQ(Kest::StrLen("ab\0c"), 2u);
+  EXPECT_EQ(Kest::StrLen(nullptr), 0u);
 }
 
 TEST(ToolsCategory, NameAndMessages) {
@@ -225,6 +226,10 @@ TEST(ParseInteger, UsesTheGivenParseFunction) {
   // A function that never sets the end pointer has converted nothing.
   const Kest::ParseFunction silent = [](const char*, char**, int) -> long { return 3; };
   EXPECT_EQ(Kest::ParseInteger("7", silent, ec, 10), 0);
+  EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::NotANumber));
+  // Without a parse function nothing is a number.
+  ec.clear();
+  EXPECT_EQ(Kest::ParseInteger("7", nullptr, ec, 10), 0);
   EXPECT_EQ(ec, Kest::make_error_code(ToolsErrc::NotANumber));
 }
 

@@ -18,10 +18,14 @@ namespace Kest {
 // Appends the text of the argument at `value` to `out`, shaped by the placeholder's format
 // specification `spec` (possibly empty). A specification that does not fit the argument's
 // type is treated as an empty one, so template text can never make a writer misbehave.
+// The library's writers write nothing for a null `value`.
 using FormatArgWriter = void (*)(std::string& out, boost::string_view spec, const void* value);
 
 // One type-erased argument of the brace formatter: the caller's value (alive for the call)
-// and the writer that knows its type. Build records with `MakeFormatArg`.
+// and the writer that knows its type. Build records with `MakeFormatArg`. A record without a
+// writer stands for an argument that writes nothing. Each record is read when its
+// placeholder is reached, so a host's writer may change the records after its own, but
+// must leave the array alive.
 struct FormatArg {
   const void* value;
   FormatArgWriter writer;
@@ -103,7 +107,8 @@ KEST_API std::error_code make_error_code(FormatError code);
 // The core of the brace formatter: appends `tmpl` to `out` with each placeholder "{N}",
 // "{}" or "{N:spec}" replaced by its argument. When a placeholder names a position without
 // an argument, sets `ec` to FormatError::MoreSpecifiersThanExpected and stops, keeping the
-// text appended so far. On success `ec` is left untouched.
+// text appended so far; null `args` hold no argument, whatever `count` says. On success
+// `ec` is left untouched.
 KEST_API void FormatTemplateAppend(std::string& out, boost::string_view tmpl, const FormatArg* args,
                                    std::size_t count, std::error_code& ec);
 

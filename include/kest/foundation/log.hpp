@@ -27,6 +27,9 @@ class KEST_API LogRecord {
 
 // The host's logger. The library asks it for a record per message and writes nothing
 // when it gets an empty pointer, so a logger filters by severity at no cost to the caller.
+// While it writes an entry the library holds its own reference to the logger and owns the
+// record, so `CreateRecord` and `stream` may release the host's pointers to either;
+// exceptions of both pass through.
 class KEST_API Logger {
  public:
   Logger();

@@ -37,7 +37,7 @@ KEST_API bool StrICmp(boost::string_view a, boost::string_view b);
 // Value of one hex digit, or -1 when `c` is not one.
 KEST_API int DecodeHex(int c);
 
-// Bytes before the first NUL of a (non-null) C string.
+// Bytes before the first NUL of a C string; 0 for a null pointer.
 KEST_API std::uint64_t StrLen(const char* text);
 
 // "<category name>:<value>(<message>)", for logs and diagnostics.
@@ -76,7 +76,8 @@ using ParseFunction = long (*)(const char*, char**, int);
 
 // Parses the whole view as a 32-bit signed integer with `parse`: white space may surround
 // the number, nothing else. Never reads past the view. Sets `ec` to the outcome: a
-// ToolsErrc with the result 0, or success (cleared). `errno` is preserved.
+// ToolsErrc with the result 0, or success (cleared). `errno` is preserved. Without a
+// `parse` function nothing reads as a number: ToolsErrc::NotANumber.
 KEST_API int ParseInteger(boost::string_view text, ParseFunction parse, std::error_code& ec,
                           int base);
 
