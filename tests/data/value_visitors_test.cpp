@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +12,12 @@ namespace {
 
 using namespace Kest::Data;
 
-// Records which slot was called and with which object.
+// Records which slot was called and with which object, and runs `during` in the visit.
 class RecordingVisitor final : public ValueVisitor {
  public:
   std::vector<int> slots;
   const DataValue* seen = nullptr;
+  std::function<void(const DataValue&)> during;
 
   void Visit(const std::shared_ptr<const VoidValue>& v) override { Record(0, v.get()); }
   void Visit(const std::shared_ptr<const IntegerValue>& v) override { Record(1, v.get()); }
@@ -39,6 +41,9 @@ class RecordingVisitor final : public ValueVisitor {
   void Record(int slot, const DataValue* value) {
     slots.push_back(slot);
     seen = value;
+    if (during) {
+      during(*value);
+    }
   }
 };
 
@@ -119,6 +124,24 @@ TEST(ValueVisitorTest, UnownedCopyThrowsBeforeAnyVisit) {
   EXPECT_THROW(static_cast<DataValue&>(copy).AcceptVisitor(mutableVisitor), std::bad_weak_ptr);
   EXPECT_TRUE(visitor.slots.empty());
   EXPECT_EQ(copy.value(), 5);
+}
+
+TEST(ValueVisitorTest, VisitedValueOutlivesItsOtherOwners) {
+  std::shared_ptr<const DataValue> owner = StringValue::GetInstance("kept");
+  const std::weak_ptr<const DataValue> watch = owner;
+  const DataValue& value = *owner;
+  RecordingVisitor visitor;
+  std::string text;
+  bool alive = false;
+  visitor.during = [&](const DataValue& visited) {
+    owner.reset();
+    alive = !watch.expired();
+    text = visited.ToString();
+  };
+  value.AcceptVisitor(visitor);
+  EXPECT_TRUE(alive);
+  EXPECT_EQ(text, "kept");
+  EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace

@@ -54,8 +54,9 @@ class DefinitionTextWriter;
 // print and visit one at once.
 class KEST_API DataDefinition {
  public:
-  // Calls the visitor's `Visit` for this object's class with a pointer to it; throws
-  // `std::bad_weak_ptr` when no shared pointer owns the object.
+  // Calls the visitor's `Visit` for this object's class with a pointer to it, which holds
+  // the object until the visit returns, so the visitor may release its other owners;
+  // throws `std::bad_weak_ptr` when no shared pointer owns the object.
   virtual void AcceptVisitor(DefinitionVisitor& visitor) const = 0;
   // One-line text for people and messages; never parsed back. A definition met again
   // inside itself (assignment can build one) prints as a structure reference there.

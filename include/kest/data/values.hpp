@@ -48,7 +48,8 @@ class KEST_API DataValue : public std::enable_shared_from_this<DataValue> {
   DataValue& operator=(const DataValue& other) = default;
 
   virtual DataType type() const = 0;
-  // Both throw `std::bad_weak_ptr` when no `std::shared_ptr` owns the value.
+  // Both throw `std::bad_weak_ptr` when no `std::shared_ptr` owns the value. The visit
+  // holds the value, so the visitor may release its other owners.
   virtual void AcceptVisitor(MutableValueVisitor& visitor) = 0;
   virtual void AcceptVisitor(ValueVisitor& visitor) const = 0;
   // For people and messages; never parsed back.
