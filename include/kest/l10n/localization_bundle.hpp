@@ -77,7 +77,8 @@ struct KEST_API LocalizationBundle {
 
   // Adds the pairs of `range` (walked from its position to its end) to the table of
   // `locale`. A new table keeps the first text of a repeated identifier whatever the policy.
-  // An empty `range` adds as one without pairs: a new locale gets an empty table.
+  // An empty `range` adds as one without pairs: a new locale gets an empty table. The range
+  // must stay alive until the call returns.
   void AddLocale(boost::string_view locale, const std::unique_ptr<BundleRange>& range,
                  DuplicatePolicy policy);
   void AddLocaleReplaceExisting(boost::string_view locale,

@@ -111,7 +111,8 @@ class KEST_API Localizer {
 
   // The message in `spec`'s language. Failures leave their code in `ec` (never cleared)
   // and give a fallback text: empty without a template source, the identifier for an
-  // unknown one, the template unchanged when a named placeholder has no argument.
+  // unknown one, the template unchanged when a named placeholder has no argument. The
+  // message must stay unchanged while it is formatted, by the callbacks as well.
   std::string formatString(const NamedMessageBuilder& message, const LocaleSpec& spec,
                            std::error_code& ec) const;
   std::string formatString(const PositionalMessageBuilder& message, const LocaleSpec& spec,
