@@ -272,7 +272,11 @@ void AppendCString(std::string& out, const Spec& spec, const char* text) {
 
 template <class Code>
 void AppendErrorCode(std::string& out, const Code& code) {
-  out.append(code.category().name());
+  // A host's category may have no name.
+  const char* const name = code.category().name();
+  if (name != nullptr) {
+    out.append(name);
+  }
   out.push_back(':');
   AppendDecimal(out, code.value());
 }

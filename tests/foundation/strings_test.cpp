@@ -143,6 +143,16 @@ TEST(StringOfError, NameValueAndMessage) {
             "generic:" + std::to_string(EINVAL) + "(" + boostCode.message() + ")");
 }
 
+TEST(StringOfError, ACategoryWithoutANameWritesNone) {
+  struct Nameless : std::error_category {
+    const char* name() const noexcept override { return nullptr; }
+    std::string message(int) const override { return "m"; }
+  };
+  static const Nameless category;
+  EXPECT_EQ(Kest::StringOfError(std::error_code(3, category)), ":3(m)");
+  EXPECT_EQ(Kest::FormatString("{1}", std::error_code(4, category)), ":4");
+}
+
 TEST(ParseInt, Table) {
   struct Case {
     std::string text;

@@ -42,7 +42,8 @@ KEST_API void FormatBoolArgWriter(std::string& out, boost::string_view spec, con
 // `value` points to a `const char*`; a null pointer writes nothing.
 KEST_API void FormatCStringArgWriter(std::string& out, boost::string_view spec, const void* value);
 KEST_API void FormatStringArgWriter(std::string& out, boost::string_view spec, const void* value);
-// Category name, ":" and the value in decimal; `spec` is ignored.
+// Category name (none when the category gives a null one), ":" and the value in decimal;
+// `spec` is ignored.
 KEST_API void FormatErrorCodeArgWriter(std::string& out, boost::string_view spec,
                                        const void* value);
 KEST_API void FormatBoostErrorCodeArgWriter(std::string& out, boost::string_view spec,

@@ -40,7 +40,8 @@ KEST_API int DecodeHex(int c);
 // Bytes before the first NUL of a C string; 0 for a null pointer.
 KEST_API std::uint64_t StrLen(const char* text);
 
-// "<category name>:<value>(<message>)", for logs and diagnostics.
+// "<category name>:<value>(<message>)", for logs and diagnostics; a category that gives a
+// null name writes none.
 KEST_API std::string StringOfError(const std::error_code& ec);
 KEST_API std::string StringOfError(const boost::system::error_code& ec);
 
