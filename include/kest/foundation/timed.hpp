@@ -15,7 +15,8 @@ class KEST_API Timed {
   explicit Timed(const std::string& name);
   // With two or more iterations a start line is printed; the rate is printed at the end.
   Timed(const std::string& name, int iterations);
-  // Adds the elapsed time to `accumulator` instead of printing.
+  // Adds the elapsed time to `accumulator` instead of printing; `accumulator` must outlive
+  // the stopwatch and its copies.
   Timed(const std::string& name, std::chrono::duration<double>& accumulator);
 
   // A copy keeps the start time and the accumulator; both copies report.
