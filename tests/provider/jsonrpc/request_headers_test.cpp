@@ -106,18 +106,25 @@ TEST(UpdateExecutionCtx, WithoutAMethodIdNothingIsApplied) {
 }
 
 TEST(UpdateExecutionCtx, WithoutAContextNothingIsReadOrRun) {
-  for (const Pairs& pairs :
-       {Pairs{}, Pairs{{"kest-service", "demo.iface"}, {"kest-operation", "add"}},
-        Pairs{{"kest-ctx-opid", "7"}}, Pairs{{"authorization", "Bearer t"}, {"host", "h"}}}) {
-    SCOPED_TRACE(pairs.size());
-    const auto headers = Headers(pairs);
+  const struct {
+    const char* name;
+    Pairs pairs;
+  } cases[] = {
+      {"no headers", {}},
+      {"routing headers", {{"kest-service", "demo.iface"}, {"kest-operation", "add"}}},
+      {"a context header", {{"kest-ctx-opid", "7"}}},
+      {"credential and runtime headers", {{"authorization", "Bearer t"}, {"host", "h"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto headers = Headers(c.pairs);
     int handled = 0;
     EXPECT_FALSE(UpdateExecutionCtxHelper::Update(
         headers, kMethod, nullptr,
         {[&](const std::shared_ptr<UpdateExecutionCtxHelper::HeaderRange>&,
              const std::shared_ptr<ExecutionContext>&) { ++handled; }}));
     EXPECT_EQ(handled, 0);
-    EXPECT_EQ(headers->atEnd(), pairs.empty());
+    EXPECT_EQ(headers->atEnd(), c.pairs.empty());
     EXPECT_FALSE(UpdateExecutionCtxHelper::Update(headers, kMethod, nullptr));
   }
 }
