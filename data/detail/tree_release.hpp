@@ -20,10 +20,15 @@ template <class Node, bool (*HoldsChildren)(const Node&)>
 class TreeRelease {
  public:
   static void Release(std::shared_ptr<const Node>& held) noexcept {
-    if (!held) {
-      // Nothing to drop: the thread's queue is left alone.
-      return;
+    // An empty pointer leaves the thread's queue alone.
+    if (held) {
+      Drop(held);
     }
+  }
+
+ private:
+  // Kept out of line, so that the destructors calling `Release` stay small.
+  [[gnu::noinline]] static void Drop(std::shared_ptr<const Node>& held) noexcept {
     if (pending_ != nullptr) {
       if (held.use_count() == 1 && HoldsChildren(*held)) {
         try {
@@ -46,7 +51,6 @@ class TreeRelease {
     pending_ = nullptr;
   }
 
- private:
   // A plain pointer, so that no thread-exit destructor order can leave it dangling.
   static thread_local std::vector<std::shared_ptr<const Node>>* pending_;
 };
