@@ -3,60 +3,92 @@
 namespace Kest {
 namespace Core {
 
-// Where a callback keeps its function, in the one allocation a callback makes. A callback
-// owns one slot; copies and assignments make or take other slots, never change this one.
-// Running calls hold the slot, so the function lives while any of them runs it.
-struct AsyncApiResultCb::Slot {
-  explicit Slot(Function held) : function(std::move(held)) {}
-
-  Function function;
-  // Set by a result call: the callback reads as empty, and the function goes once no call
-  // runs it any longer.
-  bool taken = false;
-  int running = 0;
-
-  // One call's hold on the slot.
-  class Call;
-};
-
-class AsyncApiResultCb::Slot::Call {
+// The outermost running call of a callback, on that call's stack. It takes the function
+// out of the callback before running it, so that the function outlives a callback it
+// releases; calls from inside run the same function through it. When the call ends it
+// hands the function back, unless a result was delivered or the callback was destroyed or
+// given another function meanwhile: then the function goes with the call.
+class AsyncApiResultCb::Call {
  public:
-  explicit Call(std::shared_ptr<Slot> slot) noexcept : slot_(std::move(slot)) {
-    ++slot_->running;
+  explicit Call(const AsyncApiResultCb& owner) noexcept
+      : owner_(&owner), function_(std::exchange(owner.function_, nullptr)) {
+    owner.running_ = this;
   }
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
   ~Call() {
-    if (--slot_->running == 0 && slot_->taken) {
-      // Moved out first, so that what its captures' destructors do finds the slot empty.
-      const Function released = std::move(slot_->function);
-      slot_->function = nullptr;
+    if (owner_ == nullptr) {
+      return;
+    }
+    owner_->running_ = nullptr;
+    if (!taken_) {
+      owner_->function_ = std::move(function_);
     }
   }
 
-  Slot& slot() const noexcept { return *slot_; }
+  void Run(const std::shared_ptr<const MethodResult>& result, const Progress& progress,
+           Next&& next) {
+    if (!result) {
+      function_(result, progress, std::move(next));
+      return;
+    }
+    // Taken before it runs, so that a call from inside finds the callback empty.
+    taken_ = true;
+    try {
+      function_(result, progress, std::move(next));
+    } catch (...) {
+      // Handed back at the end only while the callback still owns this call.
+      taken_ = false;
+      throw;
+    }
+  }
+
+  bool taken() const noexcept { return taken_; }
+  // What a copy of the callback holds meanwhile.
+  Function Copy() const { return taken_ ? Function() : function_; }
+  // `owner` is the callback's new place, or null when it no longer holds this call.
+  void OwnedBy(const AsyncApiResultCb* owner) noexcept { owner_ = owner; }
 
  private:
-  const std::shared_ptr<Slot> slot_;
+  // Null once the callback is destroyed or given another function.
+  const AsyncApiResultCb* owner_;
+  Function function_;
+  bool taken_ = false;
 };
 
-std::shared_ptr<AsyncApiResultCb::Slot> AsyncApiResultCb::Hold(Function function) {
-  if (!function) {
-    return nullptr;
-  }
-  return std::make_shared<Slot>(std::move(function));
-}
-
 AsyncApiResultCb::AsyncApiResultCb(const AsyncApiResultCb& other)
-    : slot_(other ? Hold(other.slot_->function) : nullptr) {}
+    : function_(other.running_ != nullptr ? other.running_->Copy() : other.function_) {}
 
 AsyncApiResultCb& AsyncApiResultCb::operator=(const AsyncApiResultCb& other) {
   return *this = AsyncApiResultCb(other);
 }
 
-AsyncApiResultCb::AsyncApiResultCb(AsyncApiResultCb&& other) noexcept = default;
-AsyncApiResultCb& AsyncApiResultCb::operator=(AsyncApiResultCb&& other) noexcept = default;
-AsyncApiResultCb::~AsyncApiResultCb() = default;
+AsyncApiResultCb::AsyncApiResultCb(AsyncApiResultCb&& other) noexcept {
+  *this = std::move(other);
+}
+
+AsyncApiResultCb& AsyncApiResultCb::operator=(AsyncApiResultCb&& other) noexcept {
+  if (this != &other) {
+    LeaveCall();
+    function_ = std::exchange(other.function_, nullptr);
+    running_ = std::exchange(other.running_, nullptr);
+    if (running_ != nullptr) {
+      running_->OwnedBy(this);
+    }
+  }
+  return *this;
+}
+
+AsyncApiResultCb::~AsyncApiResultCb() {
+  LeaveCall();
+}
+
+void AsyncApiResultCb::LeaveCall() noexcept {
+  if (running_ != nullptr) {
+    running_->OwnedBy(nullptr);
+    running_ = nullptr;
+  }
+}
 
 void AsyncApiResultCb::operator()(const std::shared_ptr<const MethodResult>& result,
                                   const Progress& progress, Next&& next) const {
@@ -64,27 +96,17 @@ void AsyncApiResultCb::operator()(const std::shared_ptr<const MethodResult>& res
     throw std::bad_function_call();
   }
   // The function may release this callback or call it again: from here on only the
-  // slot is touched, through this call's hold on it.
-  const Slot::Call call(slot_);
-  Slot& slot = call.slot();
-  if (!result) {
-    slot.function(result, progress, std::move(next));
+  // call is touched, never this callback.
+  if (running_ != nullptr) {
+    running_->Run(result, progress, std::move(next));
     return;
   }
-  // Taken before it runs, so that a call from inside finds the callback empty.
-  slot.taken = true;
-  try {
-    slot.function(result, progress, std::move(next));
-  } catch (...) {
-    // Lands in the callback only while it still owns the slot: not once it is
-    // destroyed or given another function.
-    slot.taken = false;
-    throw;
-  }
+  Call call(*this);
+  call.Run(result, progress, std::move(next));
 }
 
 AsyncApiResultCb::operator bool() const noexcept {
-  return slot_ && !slot_->taken;
+  return running_ != nullptr ? !running_->taken() : static_cast<bool>(function_);
 }
 
 }  // namespace Core

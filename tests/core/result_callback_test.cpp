@@ -285,4 +285,46 @@ TEST(AsyncApiResultCbTest, ACopyMadeWhileTheFunctionRunsOutlivesTheCall) {
   }
 }
 
+TEST(AsyncApiResultCbTest, ACallbackMovedWhileItsFunctionRunsTakesTheFunctionAlong) {
+  const struct {
+    const char* name;
+    bool withResult;
+    bool throws;
+    bool setAfter;
+  } cases[] = {
+      {"progress report", false, false, true},
+      {"result", true, false, false},
+      {"result, then the function throws", true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto callback = std::make_shared<AsyncApiResultCb>(AsyncApiResultCb::Function{});
+    AsyncApiResultCb moved(AsyncApiResultCb::Function{});
+    auto captured = Label();
+    const std::weak_ptr<const std::string> watched = captured;
+    std::string seen;
+    *callback = AsyncApiResultCb(
+        [&, label = std::move(captured), throws = c.throws](
+            const ResultPtr&, const Progress&, AsyncApiResultCb::Next&&) {
+          moved = std::move(*callback);
+          callback.reset();
+          seen = *label;
+          if (throws) {
+            throw std::runtime_error("host failure");
+          }
+        });
+    const auto call = [&] {
+      (*callback)(c.withResult ? AResult() : nullptr, Progress(), NoNext());
+    };
+    if (c.throws) {
+      EXPECT_THROW(call(), std::runtime_error);
+    } else {
+      call();
+    }
+    EXPECT_EQ(seen, "a label long enough to live on the heap");
+    EXPECT_EQ(static_cast<bool>(moved), c.setAfter);
+    EXPECT_EQ(watched.expired(), !c.setAfter);
+  }
+}
+
 }  // namespace

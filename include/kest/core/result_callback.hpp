@@ -31,7 +31,7 @@ class KEST_API AsyncApiResultCb {
             std::enable_if_t<!std::is_same<std::decay_t<F>, AsyncApiResultCb>::value &&
                                  std::is_constructible<Function, F&&>::value,
                              int> = 0>
-  AsyncApiResultCb(F&& function) : slot_(Hold(Function(std::forward<F>(function)))) {}
+  AsyncApiResultCb(F&& function) : function_(std::forward<F>(function)) {}
   AsyncApiResultCb(const AsyncApiResultCb& other);
   AsyncApiResultCb& operator=(const AsyncApiResultCb& other);
   // Both moves leave `other` empty.
@@ -48,12 +48,15 @@ class KEST_API AsyncApiResultCb {
   operator bool() const noexcept;
 
  private:
-  struct Slot;
+  class Call;
 
-  // Empty for an empty function.
-  static std::shared_ptr<Slot> Hold(Function function);
+  // Detaches the running call, if any: it no longer hands the function back.
+  void LeaveCall() noexcept;
 
-  std::shared_ptr<Slot> slot_;
+  // While a call runs, the outermost call holds the function and `running_` points to it;
+  // otherwise the function is here.
+  mutable Function function_;
+  mutable Call* running_ = nullptr;
 };
 
 }  // namespace Core
