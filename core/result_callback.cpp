@@ -63,14 +63,19 @@ AsyncApiResultCb& AsyncApiResultCb::operator=(const AsyncApiResultCb& other) {
   return *this = AsyncApiResultCb(other);
 }
 
-AsyncApiResultCb::AsyncApiResultCb(AsyncApiResultCb&& other) noexcept {
-  *this = std::move(other);
+AsyncApiResultCb::AsyncApiResultCb(AsyncApiResultCb&& other) noexcept
+    : function_(std::move(other.function_)), running_(std::exchange(other.running_, nullptr)) {
+  other.function_ = nullptr;
+  if (running_ != nullptr) {
+    running_->OwnedBy(this);
+  }
 }
 
 AsyncApiResultCb& AsyncApiResultCb::operator=(AsyncApiResultCb&& other) noexcept {
   if (this != &other) {
     LeaveCall();
-    function_ = std::exchange(other.function_, nullptr);
+    function_ = std::move(other.function_);
+    other.function_ = nullptr;
     running_ = std::exchange(other.running_, nullptr);
     if (running_ != nullptr) {
       running_->OwnedBy(this);
