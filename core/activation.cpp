@@ -56,7 +56,7 @@ AsyncActivation::AsyncActivation(const AsyncActivation& other)
 
 AsyncActivation& AsyncActivation::operator=(const AsyncActivation& other) = default;
 
-AsyncActivation::~AsyncActivation() = default;
+AsyncActivation::~AsyncActivation() { EndAnnouncements(); }
 
 std::shared_ptr<AsyncActivation> AsyncActivation::GetInstance(
     std::shared_ptr<ExecutionContext> context) {

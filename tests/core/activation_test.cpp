@@ -438,6 +438,81 @@ TEST(AsyncActivationTest, AnObserverHearsOnlyWhileItIsAttached) {
   }
 }
 
+// Runs its action when it goes, as the last owner of host state may.
+class DepartingObserver : public Api::CallObserver {
+ public:
+  explicit DepartingObserver(std::function<void()> onEnd) : onEnd_(std::move(onEnd)) {}
+  ~DepartingObserver() override { onEnd_(); }
+
+ private:
+  std::function<void()> onEnd_;
+};
+
+TEST(AsyncActivationTest, AnAnnouncementStopsWhenItsActivationOrIdentifierGoes) {
+  const Heard full = {"A:start(1)", "A:resourceId(inventory.hosts)",
+                      "A:operationId(inventory.hosts.list)"};
+  const struct {
+    const char* at;
+    Heard heard;
+  } releasesActivation[] = {
+      {"start(1)", {full.begin(), full.begin() + 1}},
+      {"resourceId(inventory.hosts)", {full.begin(), full.begin() + 2}},
+      {"operationId(inventory.hosts.list)", full},
+  };
+  for (const auto& c : releasesActivation) {
+    SCOPED_TRACE(c.at);
+    // The host's table of pending calls holds the only reference to the activation.
+    auto owner = NewActivation();
+    AsyncActivation* const activation = owner.get();
+    const auto log = std::make_shared<Heard>();
+    activation->callObserver(
+        std::make_shared<ActingObserver>("A", log, c.at, [&owner] { owner.reset(); }),
+        MethodIdentifier::GetInstance("inventory.hosts", "list"));
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(*log, c.heard);
+  }
+
+  // The observer being replaced ends the activation as it goes.
+  {
+    auto owner = NewActivation();
+    AsyncActivation* const activation = owner.get();
+    activation->callObserver(std::make_shared<DepartingObserver>([&owner] { owner.reset(); }),
+                             nullptr);
+    const auto log = std::make_shared<Heard>();
+    activation->callObserver(std::make_shared<ActingObserver>("A", log),
+                             MethodIdentifier::GetInstance("inventory.hosts", "list"));
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_TRUE(log->empty());
+  }
+
+  // The caller's identifier goes in the first slot; the announcement still names it.
+  {
+    const auto activation = NewActivation();
+    auto methodId = MethodIdentifier::GetInstance("inventory.hosts", "list");
+    const auto log = std::make_shared<Heard>();
+    auto observer = std::make_shared<ActingObserver>("A", log, "start(1)",
+                                                     [&methodId] { methodId.reset(); });
+    activation->callObserver(std::move(observer), methodId);
+    EXPECT_EQ(*log, full);
+  }
+}
+
+TEST(AsyncActivationTest, AnObserverAttachedAsTheReplacedOneGoesHearsOnlyItsOwnCall) {
+  const auto activation = NewActivation();
+  AsyncActivation* const target = activation.get();
+  const auto log = std::make_shared<Heard>();
+  const auto latest = std::make_shared<ActingObserver>("B", log);
+  activation->callObserver(std::make_shared<DepartingObserver>([target, latest] {
+                             target->callObserver(std::shared_ptr<Api::CallObserver>(latest),
+                                                  nullptr);
+                           }),
+                           nullptr);
+  activation->callObserver(std::make_shared<ActingObserver>("A", log),
+                           MethodIdentifier::GetInstance("inventory.hosts", "list"));
+  EXPECT_EQ(*log, (Heard{"B:start(1)", "B:resourceId()", "B:operationId()"}));
+  EXPECT_EQ(activation->callObserver(), latest);
+}
+
 TEST(AsyncActivationTest, ObserverHearsUserNamesAndResourceIds) {
   const auto activation = NewActivation();
   // Nothing attached yet: nobody to tell.

@@ -97,10 +97,12 @@ class KEST_API AsyncActivation {
   // name), operation (the full method name), then the client address when one is known.
   // Without `methodId` the resource and operation are told as empty names. An empty
   // `observer` only detaches the one attached before. From any slot the observer may
-  // detach itself or attach another: it stays alive until the slot returns, and the
-  // announcement stops once it is no longer the attached one, so each observer hears only
-  // the announcement of the call that attached it. The same holds for the slots that
-  // `authData` and `resourceId` call. Exceptions from the slots pass through.
+  // detach itself, attach another or release this activation, and the destructor of the
+  // observer it replaces may do the same: the observer stays alive until the slot returns,
+  // and the announcement stops once it is no longer the attached one or the activation is
+  // gone, so each observer hears only the announcement of the call that attached it.
+  // `methodId` is held for the call. The slots that `authData` and `resourceId` call may do
+  // the same. Exceptions from the slots pass through.
   void callObserver(std::shared_ptr<Api::CallObserver>&& observer,
                     const std::shared_ptr<const MethodIdentifier>& methodId);
   // Tells an attached observer a resource the method works on; an empty id is not told.
@@ -144,8 +146,22 @@ class KEST_API AsyncActivation {
   std::shared_ptr<const L10n::LocaleSpec> localeSpec_;
   Hook<void()> cancelMethod_;
   Hook<bool()> canceledMethod_;
+  // The announcement under way on this activation, innermost first; see `callObserver`.
+  class Announcement;
+  // Not copied: announcements belong to the activation they run on.
+  struct AnnouncementLink {
+    AnnouncementLink() = default;
+    AnnouncementLink(const AnnouncementLink&) noexcept {}
+    AnnouncementLink& operator=(const AnnouncementLink&) noexcept { return *this; }
+    Announcement* innermost = nullptr;
+  };
+
+  // Tells each announcement under way that this activation is gone.
+  void EndAnnouncements() noexcept;
+
   std::shared_ptr<Api::CallObserver> callObserver_;
   Type type_ = Default;
+  AnnouncementLink announcing_;
 };
 
 }  // namespace Core
