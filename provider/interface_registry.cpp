@@ -130,11 +130,24 @@ AsyncApiInterfaceConcurrentContainer<Mutex>::Snapshot::Snapshot(Snapshot&& other
 
 template <class Mutex>
 typename AsyncApiInterfaceConcurrentContainer<Mutex>::Snapshot&
-AsyncApiInterfaceConcurrentContainer<Mutex>::Snapshot::operator=(Snapshot&& other) noexcept {
-  checksum = std::move(other.checksum);
-  interfaces = std::move(other.interfaces);
-  other.checksum.clear();
+AsyncApiInterfaceConcurrentContainer<Mutex>::Snapshot::operator=(const Snapshot& other) {
+  Snapshot copy(other);
+  Swap(copy);
   return *this;
+}
+
+template <class Mutex>
+typename AsyncApiInterfaceConcurrentContainer<Mutex>::Snapshot&
+AsyncApiInterfaceConcurrentContainer<Mutex>::Snapshot::operator=(Snapshot&& other) noexcept {
+  Snapshot taken(std::move(other));
+  Swap(taken);
+  return *this;
+}
+
+template <class Mutex>
+void AsyncApiInterfaceConcurrentContainer<Mutex>::Snapshot::Swap(Snapshot& other) noexcept {
+  checksum.swap(other.checksum);
+  interfaces.swap(other.interfaces);
 }
 
 template <class Mutex>

@@ -283,6 +283,98 @@ TEST(UnlockedRegistry, CopySharesTheMapUntilEitherAdds) {
   EXPECT_TRUE(copy.Add(Iface("demo.c"), messages));
 }
 
+// The checksum a registry of freshly made interfaces of these names has.
+std::string ChecksumOf(const std::vector<std::string>& names) {
+  AsyncApiInterfaceConcurrentContainer<Kest::DummyMutex>::InterfaceList list;
+  for (const auto& name : names) {
+    list.push_back(Iface(name));
+  }
+  return AsyncApiInterfaceConcurrentContainer<Kest::DummyMutex>::GetInstance(list)->checksum();
+}
+
+// Assigning releases the target's old set last: an interface's destructor may use either
+// registry and sees the target already holding the source's set.
+TEST(UnlockedRegistry, ReleasingTheOldSetOfAnAssignmentMayUseTheRegistries) {
+  using Registry = AsyncApiInterfaceConcurrentContainer<Kest::DummyMutex>;
+  using NameList = std::vector<std::string>;
+  const struct {
+    const char* name;
+    // What the destructor of the target's old interface saw.
+    NameList (*act)(Registry& target, Registry& source);
+    NameList seen;
+    NameList targetAfterCopy, sourceAfterCopy, targetAfterMove, sourceAfterMove;
+  } cases[] = {
+      {"walks the target",
+       [](Registry& target, Registry&) { return Names(target); },
+       {"demo.a", "demo.b"},
+       {"demo.a", "demo.b"},
+       {"demo.a", "demo.b"},
+       {"demo.a", "demo.b"},
+       {}},
+      {"adds to the target",
+       [](Registry& target, Registry&) {
+         Messages messages;
+         EXPECT_TRUE(target.Add(Iface("demo.c"), messages));
+         return Names(target);
+       },
+       {"demo.a", "demo.b", "demo.c"},
+       {"demo.a", "demo.b", "demo.c"},
+       {"demo.a", "demo.b"},
+       {"demo.a", "demo.b", "demo.c"},
+       {}},
+      {"copies the target",
+       [](Registry& target, Registry&) {
+         const Registry copy(target);
+         EXPECT_EQ(copy.checksum(), ChecksumOf(Names(copy)));
+         return Names(copy);
+       },
+       {"demo.a", "demo.b"},
+       {"demo.a", "demo.b"},
+       {"demo.a", "demo.b"},
+       {"demo.a", "demo.b"},
+       {}},
+      {"adds to the source",
+       [](Registry& target, Registry& source) {
+         Messages messages;
+         EXPECT_TRUE(source.Add(Iface("demo.c"), messages));
+         return Names(target);
+       },
+       {"demo.a", "demo.b"},
+       {"demo.a", "demo.b"},
+       {"demo.a", "demo.b", "demo.c"},
+       {"demo.a", "demo.b"},
+       {"demo.c"}},
+  };
+  for (const bool move : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(move ? "move, " : "copy, ") + c.name);
+      auto host = std::make_shared<kest_test::HostInterface>("demo.old", MethodMap{});
+      Registry target = *Registry::GetInstance({host});
+      Registry source = *Registry::GetInstance({Iface("demo.a"), Iface("demo.b")});
+      bool released = false;
+      NameList seen;
+      host->onRelease = [&] {
+        released = true;
+        seen = c.act(target, source);
+      };
+      host.reset();
+      if (move) {
+        target = std::move(source);
+      } else {
+        target = source;
+      }
+      ASSERT_TRUE(released);
+      EXPECT_EQ(seen, c.seen);
+      const NameList& sourceAfter = move ? c.sourceAfterMove : c.sourceAfterCopy;
+      EXPECT_EQ(Names(target), move ? c.targetAfterMove : c.targetAfterCopy);
+      EXPECT_EQ(Names(source), sourceAfter);
+      EXPECT_EQ(target.checksum(), ChecksumOf(Names(target)));
+      // A moved-from source left untouched has no map and an empty text.
+      EXPECT_EQ(source.checksum(), move && sourceAfter.empty() ? "" : ChecksumOf(sourceAfter));
+    }
+  }
+}
+
 // Writers add disjoint interfaces while readers find them and call their methods; every
 // add succeeds once and the final checksum covers all of them.
 TEST(LockedRegistry, ConcurrentAddsAndFindsAllLand) {

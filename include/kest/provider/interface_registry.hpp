@@ -64,8 +64,9 @@ class KEST_API AsyncApiInterfaceContainer {
 // any number of threads may use it at once; with `Kest::DummyMutex` one thread at a time,
 // and it can then be copied (the copy shares the map) and moved. The checksum is computed
 // under the lock and calls the interfaces' methods and definitions, which therefore must
-// not call the same registry: the plain mutex does not allow re-entry. A failing `Add`,
-// a throwing host call included, leaves the registry as it was.
+// not call the same registry: the plain mutex does not allow re-entry. Nor may the host
+// code that `Add` calls release the registry (see `Add`). A failing `Add`, a throwing host
+// call included, leaves the registry as it was.
 template <class Mutex>
 class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceContainer {
  public:
@@ -89,6 +90,9 @@ class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceCo
   static std::shared_ptr<AsyncApiInterfaceConcurrentContainer> GetInstance(
       const InterfaceList& interfaces);
 
+  // The host code this calls, the interface's `id` and what the checksum reads of its
+  // methods and definitions, must not release the last owner of the registry: unlike
+  // `ForEach`, `Add` goes on using the registry after those calls, under its lock.
   bool Add(const std::shared_ptr<const AsyncApiInterface>& iface,
            std::list<BaseMessage>& messages) override;
   bool Find(std::shared_ptr<const Core::InterfaceIdentifier> id,
@@ -100,13 +104,15 @@ class KEST_API AsyncApiInterfaceConcurrentContainer : public AsyncApiInterfaceCo
 
  private:
   // The checksum always belongs to the map beside it; a map once stored never changes.
-  // A move leaves the source with an empty text and no map.
+  // A move leaves the source with an empty text and no map. Assignments release the old
+  // map last, once both sides are whole: its interfaces' destructors may use either registry.
   struct Snapshot {
     Snapshot() = default;
     Snapshot(const Snapshot& other) = default;
-    Snapshot& operator=(const Snapshot& other) = default;
+    Snapshot& operator=(const Snapshot& other);
     Snapshot(Snapshot&& other) noexcept;
     Snapshot& operator=(Snapshot&& other) noexcept;
+    void Swap(Snapshot& other) noexcept;
 
     std::string checksum;
     std::shared_ptr<const detail::PublishedInterfaces> interfaces;
