@@ -39,6 +39,21 @@ bool StoreAll(BundleRange* range, const TableOf& tableOf, const std::string& id,
   return matched;
 }
 
+// Puts the pairs collected for a locale that was unknown when the call began into its
+// table as it stands now: the call-outs may have created it meanwhile.
+void MergeCollected(Table& target, Table&& collected, bool replace) {
+  if (target.empty()) {
+    target = std::move(collected);
+    return;
+  }
+  for (auto& entry : collected) {
+    const auto inserted = target.insert(entry);
+    if (!inserted.second && replace) {
+      inserted.first->second = std::move(entry.second);
+    }
+  }
+}
+
 }  // namespace
 
 DictionaryRange::DictionaryRange(std::map<std::string, std::string>&& entries)
@@ -92,7 +107,7 @@ void LocalizationBundle::AddLocale(boost::string_view locale,
     for (; !Exhausted(walked); walked->advance()) {
       table.insert(walked->current());
     }
-    locales.emplace(name, std::move(table));
+    MergeCollected(locales[name], std::move(table), policy == ReplaceExisting);
     return;
   }
   for (; !Exhausted(walked); walked->advance()) {
@@ -149,7 +164,7 @@ std::string LocalizationBundle::operator()(const std::string& id, boost::string_
   } else {
     Table table;
     matched = StoreAll(fetched.get(), [&table]() -> Table& { return table; }, id, result);
-    locales.emplace(name, std::move(table));
+    MergeCollected(locales[name], std::move(table), true);
   }
   if (matched) {
     ec.clear();

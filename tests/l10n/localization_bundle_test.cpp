@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,6 +288,114 @@ TEST(LocalizationBundle, ARangeMayChangeTheBundleWhileItIsAdded) {
       EXPECT_TRUE(bundle.mutex->try_lock()) << row.name;
       bundle.mutex->unlock();
     }
+  }
+}
+
+// What a loader or a range does to the "de" table while the bundle loads into it.
+using TableChange = void (*)(LocalizationBundle& bundle);
+
+// Walks `entries`; its first `current()` runs `change` (when set), the one at `throwAt`
+// throws.
+struct ChangingListRange : BundleRange {
+  ChangingListRange(LocalizationBundle& bundle, Entries entries, TableChange change,
+                    std::size_t throwAt)
+      : bundle(bundle), entries(std::move(entries)), change(change), throwAt(throwAt) {}
+  Kest::L10n::BundleEntry current() override {
+    if (position == 0 && change != nullptr) {
+      change(bundle);
+    }
+    if (position == throwAt) {
+      throw std::runtime_error("range failed");
+    }
+    return entries[position];
+  }
+  void advance() override { ++position; }
+  bool atEnd() override { return position == entries.size(); }
+  void rewind() override { position = 0; }
+  LocalizationBundle& bundle;
+  Entries entries;
+  TableChange change;
+  std::size_t throwAt;
+  std::size_t position = 0;
+};
+
+TEST(LocalizationBundle, PairsSurviveALocaleCreatedWhileTheyLoad) {
+  using Table = std::map<std::string, std::string>;
+  enum Call { Fetch, AddReplacing, AddKeeping };
+  const TableChange none = nullptr;
+  const TableChange other = [](LocalizationBundle& b) { b.locales["de"]["zz"] = "q"; };
+  const TableChange older = [](LocalizationBundle& b) { b.locales["de"]["m1"] = "old"; };
+  const TableChange empty = [](LocalizationBundle& b) { b.locales["de"]; };
+  const std::size_t never = 99;
+  const struct {
+    const char* name;
+    Call call;
+    TableChange byLoader;
+    TableChange byRange;
+    std::size_t throwAt;
+    bool stored;
+    Table expected;
+  } rows[] = {
+      {"fetch, nothing created", Fetch, none, none, never, true, {{"m1", "t1"}, {"m2", "t2"}}},
+      {"fetch, loader creates", Fetch, other, none, never, true,
+       {{"m1", "t1"}, {"m2", "t2"}, {"zz", "q"}}},
+      {"fetch, range creates", Fetch, none, other, never, true,
+       {{"m1", "t1"}, {"m2", "t2"}, {"zz", "q"}}},
+      {"fetch, loaded text replaces", Fetch, older, none, never, true,
+       {{"m1", "t1"}, {"m2", "t2"}}},
+      {"fetch, empty table created", Fetch, empty, none, never, true,
+       {{"m1", "t1"}, {"m2", "t2"}}},
+      {"fetch, range throws", Fetch, none, none, 1, false, {}},
+      {"fetch, loader creates, range throws", Fetch, other, none, 1, true, {{"zz", "q"}}},
+      {"add, nothing created", AddReplacing, none, none, never, true,
+       {{"m1", "t1"}, {"m2", "t2"}}},
+      {"add, range creates", AddReplacing, none, other, never, true,
+       {{"m1", "t1"}, {"m2", "t2"}, {"zz", "q"}}},
+      {"add replacing, older text", AddReplacing, none, older, never, true,
+       {{"m1", "t1"}, {"m2", "t2"}}},
+      {"add keeping, older text", AddKeeping, none, older, never, true,
+       {{"m1", "old"}, {"m2", "t2"}}},
+      {"add, empty table created", AddKeeping, none, empty, never, true,
+       {{"m1", "t1"}, {"m2", "t2"}}},
+      {"add, range throws", AddReplacing, none, none, 1, false, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    LocalizationBundle bundle;
+    const Entries entries = {{"m1", "t1"}, {"m2", "t2"}};
+    const bool throws = row.throwAt != never;
+    if (row.call == Fetch) {
+      bundle.loader = [&bundle, &row, &entries](boost::string_view, boost::string_view,
+                                                std::error_code&) {
+        if (row.byLoader != nullptr) {
+          row.byLoader(bundle);
+        }
+        return std::make_unique<ChangingListRange>(bundle, entries, row.byRange, row.throwAt);
+      };
+      std::error_code ec;
+      if (throws) {
+        EXPECT_THROW(bundle("m1", "de", ec), std::runtime_error);
+      } else {
+        EXPECT_EQ(bundle("m1", "de", ec), "t1");
+        EXPECT_FALSE(ec);
+      }
+    } else {
+      const std::unique_ptr<BundleRange> range =
+          std::make_unique<ChangingListRange>(bundle, entries, row.byRange, row.throwAt);
+      const auto policy = row.call == AddReplacing ? LocalizationBundle::ReplaceExisting
+                                                   : LocalizationBundle::KeepExisting;
+      if (throws) {
+        EXPECT_THROW(bundle.AddLocale("de", range, policy), std::runtime_error);
+      } else {
+        bundle.AddLocale("de", range, policy);
+      }
+    }
+    ASSERT_EQ(bundle.locales.count("de"), row.stored ? 1u : 0u);
+    if (row.stored) {
+      EXPECT_EQ(bundle.locales.at("de"), row.expected);
+    }
+    EXPECT_TRUE(bundle.mutex->try_lock());
+    bundle.mutex->unlock();
   }
 }
 

@@ -46,7 +46,10 @@ struct KEST_API DictionaryRange : public BundleRange {
 // A loader, or a range given to or fetched by the bundle, may replace the bundle's loader,
 // tables or mutex, or assign the whole bundle, while the bundle calls it: the call keeps the
 // mutex and loader it started with and stores each pair into the tables the bundle holds
-// when that pair arrives. It must not destroy the bundle. Their exceptions pass through.
+// when that pair arrives. Pairs for a locale unknown when the call began are stored once the
+// range is walked to its end, into the table the bundle holds then, by the rule of a known
+// locale: none is lost to a table created meanwhile. It must not destroy the bundle. Their
+// exceptions pass through; a range that throws adds nothing to a locale unknown at the start.
 struct KEST_API LocalizationBundle {
   using Loader = std::function<std::unique_ptr<BundleRange>(
       boost::string_view id, boost::string_view locale, std::error_code& ec)>;
