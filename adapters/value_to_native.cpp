@@ -20,8 +20,14 @@ void ReadScalarStep(const ValuePtr& value, const NativePtr& native, StackMapCnt&
   }
 }
 
-void ReadOpaqueStep(const ValuePtr& value, const NativePtr& native, StackMapCnt&,
-                    std::list<BaseMessage>&) {
+// An empty pointer is a value of no kind, refused as the scalar steps refuse it.
+void ReadOpaqueStep(const ValuePtr& value, const NativePtr& native, StackMapCnt& work,
+                    std::list<BaseMessage>& messages) {
+  if (!value) {
+    detail::ReportInvalidType(messages);
+    work.entries.clear();
+    return;
+  }
   native.As<Opaque>()->value = value;
 }
 
