@@ -109,7 +109,7 @@ KEST_API std::error_code make_error_code(FormatError code);
 // "{}" or "{N:spec}" replaced by its argument. When a placeholder names a position without
 // an argument, sets `ec` to FormatError::MoreSpecifiersThanExpected and stops, keeping the
 // text appended so far; null `args` hold no argument, whatever `count` says. On success
-// `ec` is left untouched.
+// `ec` is left untouched. `tmpl` must not view `out`'s text: appending may move it.
 KEST_API void FormatTemplateAppend(std::string& out, boost::string_view tmpl, const FormatArg* args,
                                    std::size_t count, std::error_code& ec);
 
