@@ -20,14 +20,8 @@ void ReadScalarStep(const ValuePtr& value, const NativePtr& native, StackMapCnt&
   }
 }
 
-// An empty pointer is a value of no kind, refused as the scalar steps refuse it.
-void ReadOpaqueStep(const ValuePtr& value, const NativePtr& native, StackMapCnt& work,
-                    std::list<BaseMessage>& messages) {
-  if (!value) {
-    detail::ReportInvalidType(messages);
-    work.entries.clear();
-    return;
-  }
+void ReadOpaqueStep(const ValuePtr& value, const NativePtr& native, StackMapCnt&,
+                    std::list<BaseMessage>&) {
   native.As<Opaque>()->value = value;
 }
 

@@ -143,12 +143,12 @@ TEST(ValueCollections, OpaqueListSharesElementsOrMakesValues) {
   const ValuePtr second = IntegerValue::GetInstance(2);
   std::list<Opaque> opaques(1);
   std::list<BaseMessage> messages;
-  ASSERT_TRUE(ValueToNativeAdapter::Adapt(Generic({first, second}), &opaques, messages));
+  ASSERT_TRUE(ValueToNativeAdapter::Adapt(Generic({first, second, nullptr}), &opaques, messages));
   std::vector<ValuePtr> held;
   for (const Opaque& opaque : opaques) {
     held.push_back(opaque.value);
   }
-  EXPECT_EQ(held, (std::vector<ValuePtr>{first, second}));
+  EXPECT_EQ(held, (std::vector<ValuePtr>{first, second, nullptr}));
 
   ASSERT_TRUE(ValueToNativeAdapter::Adapt(Typed<ListValueLong>({4LL, -5LL}), &opaques, messages));
   std::vector<long long> numbers;

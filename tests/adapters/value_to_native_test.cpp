@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <list>
 #include <memory>
 #include <string>
@@ -241,76 +240,13 @@ TEST(ValueToNative, ScalarReads) {
 
 TEST(ValueToNative, OpaqueHoldsTheVeryValue) {
   EXPECT_EQ(Opaque().value->type(), DataType::VOID);
-  const ValuePtr values[] = {Int(3), StructValue::GetInstance("s"), ListValue::GetInstance()};
+  const ValuePtr values[] = {Int(3), StructValue::GetInstance("s"), ListValue::GetInstance(),
+                             nullptr};
   for (const ValuePtr& value : values) {
     Opaque opaque;
     std::list<BaseMessage> messages;
     EXPECT_TRUE(ValueToNativeAdapter::Adapt(value, &opaque, messages));
     EXPECT_EQ(opaque.value, value);
-  }
-}
-
-TEST(ValueToNative, OpaqueRefusesAnEmptyPointer) {
-  const ValuePtr kept = Int(7);
-  const auto listOf = [](std::initializer_list<ValuePtr> elements) {
-    auto list = ListValue::GetInstance();
-    list->assign(elements);
-    return ValuePtr(list);
-  };
-  const auto heldBy = [](const std::list<Opaque>& opaques) {
-    std::vector<ValuePtr> held;
-    for (const Opaque& opaque : opaques) {
-      held.push_back(opaque.value);
-    }
-    return held;
-  };
-  struct Row {
-    const char* name;
-    // Reads into opaques that hold `kept` and gives what they hold afterwards.
-    std::function<bool(std::list<BaseMessage>&, std::vector<ValuePtr>&)> read;
-    // A refused top-level read leaves the opaque as it was.
-    bool keepsOld;
-  };
-  const Row rows[] = {
-      {"top level",
-       [&kept](std::list<BaseMessage>& messages, std::vector<ValuePtr>& held) {
-         Opaque opaque{kept};
-         const bool ok = ValueToNativeAdapter::Adapt(nullptr, &opaque, messages);
-         held = {opaque.value};
-         return ok;
-       },
-       true},
-      {"only list element",
-       [&](std::list<BaseMessage>& messages, std::vector<ValuePtr>& held) {
-         std::list<Opaque> opaques{Opaque{kept}};
-         const bool ok = ValueToNativeAdapter::Adapt(listOf({nullptr}), &opaques, messages);
-         held = heldBy(opaques);
-         return ok;
-       },
-       false},
-      {"list element among others",
-       [&](std::list<BaseMessage>& messages, std::vector<ValuePtr>& held) {
-         std::list<Opaque> opaques;
-         const bool ok =
-             ValueToNativeAdapter::Adapt(listOf({Int(1), nullptr, Str("s")}), &opaques, messages);
-         held = heldBy(opaques);
-         return ok;
-       },
-       false},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    std::list<BaseMessage> messages;
-    std::vector<ValuePtr> held;
-    EXPECT_FALSE(row.read(messages, held));
-    EXPECT_EQ(Texts(messages), std::vector<std::string>{kInvalidType});
-    ASSERT_FALSE(held.empty());
-    for (const ValuePtr& value : held) {
-      EXPECT_NE(value, nullptr);
-    }
-    if (row.keepsOld) {
-      EXPECT_EQ(held, std::vector<ValuePtr>{kept});
-    }
   }
 }
 

@@ -9,8 +9,7 @@ namespace Data {
 
 // The native form of data whose definition is opaque: any value, held as it is. Reading
 // a value into it shares the value object; a default one holds a void value, never an
-// empty pointer. Reading an empty pointer fails with "kest.data.invalid.type", as for the
-// other native types, and leaves the held value as it was.
+// empty pointer.
 struct Opaque {
   std::shared_ptr<const DataValue> value = VoidValue::GetInstance();
 };
