@@ -64,8 +64,6 @@ void AsyncActivation::EndAnnouncements() noexcept {
 
 void AsyncActivation::callObserver(std::shared_ptr<Api::CallObserver>&& observer,
                                    const std::shared_ptr<const MethodIdentifier>& methodId) {
-  // Held: a slot may release the caller's identifier or this activation.
-  const std::shared_ptr<const MethodIdentifier> method = methodId;
   const std::shared_ptr<Api::CallObserver> announced = observer;
   const Announcement announcement(*this);
   // The observer replaced goes first; its destructor may use this activation as well.
@@ -79,10 +77,10 @@ void AsyncActivation::callObserver(std::shared_ptr<Api::CallObserver>&& observer
     return announcement.Attached(announced);
   };
   // Without a method identifier the call is still announced, under empty names.
-  const auto interfaceId = method ? method->interfaceId() : nullptr;
+  const auto interfaceId = methodId ? methodId->interfaceId() : nullptr;
   if (!told(&Api::CallObserver::start, kStartArgument) ||
       !told(&Api::CallObserver::resourceId, interfaceId ? interfaceId->name : std::string()) ||
-      !told(&Api::CallObserver::operationId, method ? method->ToString() : std::string())) {
+      !told(&Api::CallObserver::operationId, methodId ? methodId->ToString() : std::string())) {
     return;
   }
   if (auto client = detail::ClientAddressOfActivation(*this)) {

@@ -448,7 +448,7 @@ class DepartingObserver : public Api::CallObserver {
   std::function<void()> onEnd_;
 };
 
-TEST(AsyncActivationTest, AnAnnouncementStopsWhenItsActivationOrIdentifierGoes) {
+TEST(AsyncActivationTest, AnAnnouncementStopsWhenItsActivationGoes) {
   const Heard full = {"A:start(1)", "A:resourceId(inventory.hosts)",
                       "A:operationId(inventory.hosts.list)"};
   const struct {
@@ -483,17 +483,6 @@ TEST(AsyncActivationTest, AnAnnouncementStopsWhenItsActivationOrIdentifierGoes) 
                              MethodIdentifier::GetInstance("inventory.hosts", "list"));
     EXPECT_EQ(owner, nullptr);
     EXPECT_TRUE(log->empty());
-  }
-
-  // The caller's identifier goes in the first slot; the announcement still names it.
-  {
-    const auto activation = NewActivation();
-    auto methodId = MethodIdentifier::GetInstance("inventory.hosts", "list");
-    const auto log = std::make_shared<Heard>();
-    auto observer = std::make_shared<ActingObserver>("A", log, "start(1)",
-                                                     [&methodId] { methodId.reset(); });
-    activation->callObserver(std::move(observer), methodId);
-    EXPECT_EQ(*log, full);
   }
 }
 

@@ -194,36 +194,4 @@ TEST(InvokeWithCallObserverTest, WithoutAnActivationTheHostCallbackRunsAlone) {
   EXPECT_EQ(record->calls, (Calls{"host(MR [SUCCESS] Stream Terminal Result)"}));
 }
 
-TEST(InvokeWithCallObserverTest, TheObserverSourceMayReleaseTheCallersPointers) {
-  const struct {
-    const char* name;
-    bool withObserver;
-  } cases[] = {{"an observer", true}, {"no observer", false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto record = RecordingObserver::Make();
-    auto activation = AsyncActivation::GetInstance(std::make_shared<ExecutionContext>());
-    auto methodId = MethodIdentifier::GetInstance("inventory.hosts", "list");
-    const AsyncActivation* const expected = activation.get();
-    InvokeWithCallObserver(
-        methodId, 1, activation, HostCallback(record),
-        [&](int, const std::shared_ptr<AsyncActivation>&) {
-          activation.reset();
-          methodId.reset();
-          return c.withObserver ? record : nullptr;
-        },
-        [&](const std::shared_ptr<const MethodIdentifier>& id, int,
-            const std::shared_ptr<AsyncActivation>& a, const AsyncApiResultCb& resultCb) {
-          EXPECT_EQ(a.get(), expected);
-          EXPECT_EQ(id ? id->ToString() : "", "inventory.hosts.list");
-          resultCb(MethodResult::GetTerminationInstance(), Progress(), nullptr);
-        });
-    const Calls announced = {"start(1)", "resourceId(inventory.hosts)",
-                             "operationId(inventory.hosts.list)", "outcome(0)"};
-    Calls heard = c.withObserver ? announced : Calls{};
-    heard.push_back("host(MR [SUCCESS] Stream Terminal Result)");
-    EXPECT_EQ(record->calls, heard);
-  }
-}
-
 }  // namespace

@@ -101,8 +101,8 @@ class KEST_API AsyncActivation {
   // observer it replaces may do the same: the observer stays alive until the slot returns,
   // and the announcement stops once it is no longer the attached one or the activation is
   // gone, so each observer hears only the announcement of the call that attached it.
-  // `methodId` is held for the call. The slots that `authData` and `resourceId` call may do
-  // the same. Exceptions from the slots pass through.
+  // The slots that `authData` and `resourceId` call may do the same. `methodId` is read
+  // between the slots and must outlive the call. Exceptions from the slots pass through.
   void callObserver(std::shared_ptr<Api::CallObserver>&& observer,
                     const std::shared_ptr<const MethodIdentifier>& methodId);
   // Tells an attached observer a resource the method works on; an empty id is not told.

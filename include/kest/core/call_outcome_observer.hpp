@@ -43,32 +43,26 @@ class KEST_API CallOutcomeObserverCb {
 // no observer the method runs with `resultCb` itself; so it does without an `activation`,
 // to which no observer could be attached, and `observerFor` is then not asked. `input` is
 // passed on as it came. The outcome goes to the observer that `observerFor` gave, whatever
-// the method or the observer does to the activation's observer meanwhile. The method
-// identifier and the activation are held for the call, so `observerFor` and the observer
-// may release the caller's pointers; `resultCb` is read after `observerFor` returns and
-// must outlive it.
+// the method or the observer does to the activation's observer meanwhile. The caller's
+// `methodId`, `activation` and `resultCb` are read after `observerFor` returns, so it must
+// leave them alive.
 template <class Input, class ObserverSource, class Method>
 void InvokeWithCallObserver(const std::shared_ptr<const MethodIdentifier>& methodId,
                             Input&& input, const std::shared_ptr<AsyncActivation>& activation,
                             const AsyncApiResultCb& resultCb, ObserverSource&& observerFor,
                             Method&& invoke) {
-  if (!activation) {
-    invoke(methodId, std::forward<Input>(input), activation, resultCb);
-    return;
-  }
-  const std::shared_ptr<const MethodIdentifier> method = methodId;
-  const std::shared_ptr<AsyncActivation> held = activation;
-  std::shared_ptr<Api::CallObserver> observer = observerFor(input, held);
+  std::shared_ptr<Api::CallObserver> observer =
+      activation ? observerFor(input, activation) : nullptr;
   if (!observer) {
-    invoke(method, std::forward<Input>(input), held, resultCb);
+    invoke(methodId, std::forward<Input>(input), activation, resultCb);
     return;
   }
   std::shared_ptr<Api::CallObserver> reporter = observer;
   AsyncApiResultCb hostCallback(resultCb);
-  held->callObserver(std::move(observer), method);
+  activation->callObserver(std::move(observer), methodId);
   const AsyncApiResultCb observed(
       CallOutcomeObserverCb(std::move(reporter), std::move(hostCallback)));
-  invoke(method, std::forward<Input>(input), held, observed);
+  invoke(methodId, std::forward<Input>(input), activation, observed);
 }
 
 }  // namespace Core
