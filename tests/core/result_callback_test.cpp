@@ -3,6 +3,8 @@
 #include <kest/core/result_callback.hpp>
 #include <kest/data/values.hpp>
 
+#include "../support/heap_label.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +20,7 @@ namespace {
 using Kest::Progress;
 using Kest::Core::AsyncApiResultCb;
 using Kest::Core::MethodResult;
+using kest_test::HeapLabel;
 
 using ResultPtr = std::shared_ptr<const MethodResult>;
 
@@ -116,12 +119,6 @@ ResultPtr AResult() {
   return MethodResult::GetInstance(Kest::Data::StringValue::GetInstance("x"));
 }
 
-// Captured by value and read after the function has released or re-entered its callback,
-// so a function that no longer lives shows under the address sanitizer.
-std::shared_ptr<const std::string> Label() {
-  return std::make_shared<const std::string>("a label long enough to live on the heap");
-}
-
 TEST(AsyncApiResultCbTest, AFunctionMayReleaseTheLastOwnerOfItsCallback) {
   const struct {
     const char* name;
@@ -137,7 +134,7 @@ TEST(AsyncApiResultCbTest, AFunctionMayReleaseTheLastOwnerOfItsCallback) {
     // A pending-call table that drops its entry when the answer arrives.
     std::map<int, std::shared_ptr<AsyncApiResultCb>> pending;
     std::string seen;
-    auto captured = Label();
+    auto captured = HeapLabel();
     const std::weak_ptr<const std::string> watched = captured;
     pending[1] = std::make_shared<AsyncApiResultCb>(
         [&pending, &seen, label = std::move(captured), throws = c.throws](
@@ -184,7 +181,7 @@ TEST(AsyncApiResultCbTest, ACallFromInsideTheFunctionFindsTheCallbackEmptyAfterA
     bool innerThrew = false;
     std::string seen;
     callback = std::make_shared<AsyncApiResultCb>(
-        [&, innerResult = c.innerResult, label = Label()](
+        [&, innerResult = c.innerResult, label = HeapLabel()](
             const ResultPtr& result, const Progress&, AsyncApiResultCb::Next&&) {
           results += result ? 1 : 0;
           if (calls++ == 0) {
@@ -264,7 +261,7 @@ TEST(AsyncApiResultCbTest, ACopyMadeWhileTheFunctionRunsOutlivesTheCall) {
     auto callback = std::make_shared<AsyncApiResultCb>(AsyncApiResultCb::Function{});
     std::shared_ptr<AsyncApiResultCb> copy;
     int calls = 0;
-    *callback = AsyncApiResultCb([&, label = Label()](const ResultPtr&, const Progress&,
+    *callback = AsyncApiResultCb([&, label = HeapLabel()](const ResultPtr&, const Progress&,
                                                       AsyncApiResultCb::Next&&) {
       ++calls;
       if (!copy) {
@@ -300,7 +297,7 @@ TEST(AsyncApiResultCbTest, ACallbackMovedWhileItsFunctionRunsTakesTheFunctionAlo
     SCOPED_TRACE(c.name);
     auto callback = std::make_shared<AsyncApiResultCb>(AsyncApiResultCb::Function{});
     AsyncApiResultCb moved(AsyncApiResultCb::Function{});
-    auto captured = Label();
+    auto captured = HeapLabel();
     const std::weak_ptr<const std::string> watched = captured;
     std::string seen;
     *callback = AsyncApiResultCb(

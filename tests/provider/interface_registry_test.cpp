@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "heap_label.hpp"
+#include "../support/heap_label.hpp"
 #include "test_method.hpp"
 
 namespace {

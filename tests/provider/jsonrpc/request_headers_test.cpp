@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../heap_label.hpp"
+#include "../../support/heap_label.hpp"
 #include "../test_headers.hpp"
 
 namespace {

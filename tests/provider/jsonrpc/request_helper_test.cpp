@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "../heap_label.hpp"
+#include "../../support/heap_label.hpp"
 
 namespace {
 
