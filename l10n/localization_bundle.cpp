@@ -22,6 +22,14 @@ std::unique_ptr<BundleRange> DefaultBundleLoader(boost::string_view, boost::stri
 
 bool Exhausted(BundleRange* range) { return range == nullptr || range->atEnd(); }
 
+// Stores one text; an older one for the same key gives way only when `replace` is set.
+void Put(Table& table, const std::string& key, std::string&& text, bool replace) {
+  const auto stored = table.try_emplace(key, std::move(text));
+  if (!stored.second && replace) {
+    stored.first->second = std::move(text);
+  }
+}
+
 // Walks `range` (which may be absent) to its end into the table that `tableOf` gives, every
 // text replacing an older one; true when `id` was among the keys, its text then in `found`.
 template <class TableOf>
@@ -34,7 +42,7 @@ bool StoreAll(BundleRange* range, const TableOf& tableOf, const std::string& id,
       found = entry.second;
       matched = true;
     }
-    tableOf()[entry.first] = std::move(entry.second);
+    Put(tableOf(), entry.first, std::move(entry.second), true);
   }
   return matched;
 }
@@ -47,10 +55,7 @@ void MergeCollected(Table& target, Table&& collected, bool replace) {
     return;
   }
   for (auto& entry : collected) {
-    const auto inserted = target.insert(entry);
-    if (!inserted.second && replace) {
-      inserted.first->second = std::move(entry.second);
-    }
+    Put(target, entry.first, std::move(entry.second), replace);
   }
 }
 
@@ -113,11 +118,7 @@ void LocalizationBundle::AddLocale(boost::string_view locale,
   for (; !Exhausted(walked); walked->advance()) {
     BundleEntry entry = walked->current();
     // Found again for each pair: the range may have reached the tables.
-    Table& table = locales[name];
-    const auto inserted = table.insert(entry);
-    if (!inserted.second && policy == ReplaceExisting) {
-      inserted.first->second = std::move(entry.second);
-    }
+    Put(locales[name], entry.first, std::move(entry.second), policy == ReplaceExisting);
   }
 }
 
